@@ -1,0 +1,83 @@
+#pragma once
+// The emulated box: a pure core that takes the bytes the PC sends and
+// returns the bytes the box answers.  It keeps its own parameter image and
+// 16 + 16 named mode slots, and can misbehave on purpose for tests.
+//
+// Over serial and TCP the input is a byte stream, cut into packets with the
+// same StreamAssembler the PC uses; each answer is one frame.  Over USB HID
+// every call carries one output report (report ID 0 + 64 bytes) and every
+// answer is the 64 data bytes of one input report.
+
+#include "link/StreamAssembler.h"
+#include "model/ParameterStore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class EmulatedBox {
+public:
+    enum class Framing { Stream, HidReports };
+
+    struct Faults {
+        bool silent = false;            // answer nothing at all
+        int dropAckEvery = 0;           // drop every Nth DeviceAck (0: never)
+        int corruptEvery = 0;           // corrupt the checksum of every Nth answer packet
+        bool shortAnswers = false;      // cut answer packets short
+        int delayMs = 0;                // the serving wrapper delays answers (the core ignores it)
+        bool ignoreHeartbeats = false;  // stop answering heartbeats
+    };
+
+    explicit EmulatedBox(Framing framing = Framing::Stream);
+
+    // Bytes from the PC; returns the answers in the order the box sends them.
+    std::vector<QByteArray> receive(QByteArrayView bytes);
+
+    // Packets the box sends on its own.
+    QByteArray echoRequestPacket(QByteArrayView payload) const;
+    QByteArray managerPasswordPacket() const;
+    QByteArray identityPacket() const;
+
+    // Back to factory values, mode slots and names included.
+    void factoryReset();
+
+    Faults& faults() { return m_faults; }
+    ParameterImage& image() { return m_image; }
+    const ParameterImage& image() const { return m_image; }
+    Framing framing() const { return m_framing; }
+
+    QString modeName(int slot) const;
+    QString hintModeName(int slot) const;
+    void setModeName(int slot, const QString& name);
+    void setHintModeName(int slot, const QString& name);
+    QString panelPassword() const { return m_panelPassword; }
+    void setPanelPassword(const QString& p) { m_panelPassword = p; }
+    QString managerPassword() const { return m_managerPassword; }
+    QByteArray identity() const { return m_identity; }
+    // The echo payload last returned by the PC under 0x1E17.
+    QByteArray lastEcho() const { return m_lastEcho; }
+
+    // Counters for tests and the log.
+    int packetsReceived() const { return m_packetsReceived; }
+    int heartbeatsReceived() const { return m_heartbeats; }
+    bool disconnectReceived() const { return m_disconnected; }
+
+    // Called for every packet received (for a one-line log).
+    std::function<void(const QByteArray& packet)> onPacket;
+
+private:
+    // ... implementation state (mode slot images, counters) lives here.
+    Framing m_framing;
+    Faults m_faults;
+    ParameterImage m_image;
+    StreamAssembler m_assembler;
+    QString m_panelPassword;
+    QString m_managerPassword;
+    QByteArray m_identity;
+    QByteArray m_lastEcho;
+    int m_packetsReceived = 0;
+    int m_heartbeats = 0;
+    bool m_disconnected = false;
+};

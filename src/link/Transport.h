@@ -1,0 +1,34 @@
+#pragma once
+// A transport only moves bytes between the PC and the box.  The protocol
+// (stream assembly, incoming handling, the session) subscribes to it.
+//
+// Serial and TCP deliver arbitrary chunks of the byte stream; USB HID
+// delivers the data bytes of one input report per `received` signal.
+
+#include "link/LinkTypes.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class Transport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Transport() override = default;
+
+    virtual LinkType linkType() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    // Writes one packet as built by the packet codec.  The USB HID
+    // transport wraps it into an output report; the others send it as is.
+    // Writing while closed does nothing.
+    virtual void write(const QByteArray& packet) = 0;
+
+signals:
+    void received(const QByteArray& bytes);
+    // A line for the link history ("WRITE ERROR: ...", "Removal of ...").
+    void historyLine(const QString& line);
+    void opened();
+    void closed();
+};
