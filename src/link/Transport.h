@@ -18,6 +18,13 @@ public:
     ~Transport() override = default;
 
     virtual LinkType linkType() const = 0;
+    // Serial: target is the port name or path; opening is synchronous and
+    // returns false on failure (with a history line).  TCP: target is
+    // "host:port"; starts an asynchronous connect and returns false only
+    // when the target cannot be used (a port that is not a whole number in
+    // 1..65535), with a history line.  USB HID: the device is chosen by
+    // discovery; open() returns whether a device is held.
+    virtual bool open(const QString& target) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     // Writes one packet as built by the packet codec.  The USB HID
@@ -31,4 +38,9 @@ signals:
     void historyLine(const QString& line);
     void opened();
     void closed();
+    // Raised by the USB HID transport only: discovery chose a matching device
+    // (the session switches to USB HID and connects), or the first scan
+    // without one happened (raised once per program run).
+    void deviceChosen();
+    void deviceNotFound();
 };
