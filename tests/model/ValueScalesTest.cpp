@@ -212,3 +212,16 @@ TEST(BandDefaults, EveryEqModuleHasADefaultPerBand)
     EXPECT_EQ(DefaultBandFrequency(1, 19), 360);
     EXPECT_EQ(DefaultBandFrequency(8, 2), 280);
 }
+
+TEST(ParseDisplayValue, TypedThenClampedToTheBand)
+{
+    // Q above the table: 101, brought back to the band's limit.
+    EXPECT_EQ(ClampToKind(4, ParseDisplayValue(4, 200), 1), 100);
+    EXPECT_EQ(ClampToKind(4, ParseDisplayValue(4, 200), 2), 24);
+    EXPECT_EQ(FormatValue(4, ParseDisplayValue(4, 200), 3), QLatin1String("1.60"));
+    // Gain below the range: -30 dB gives -30, shown as the lowest gain.
+    EXPECT_EQ(ClampToKind(3, ParseDisplayValue(3, -30)), 0);
+    EXPECT_EQ(FormatValue(3, ParseDisplayValue(3, -30)), QLatin1String("-24.0dB"));
+    EXPECT_EQ(FormatValue(3, ParseDisplayValue(3, 0.5)), QLatin1String("0.4dB"));
+    EXPECT_EQ(FormatValue(2, ParseDisplayValue(2, 19850)), QLatin1String("20200Hz"));
+}
