@@ -1,0 +1,163 @@
+#include "link/WriteQueue.h"
+
+#include "link/Packet.h"
+
+#include <QString>
+
+void WriteQueue::enqueue(int controlModule, int value)
+{
+    if (isEmpty()) {
+        m_write = next(m_write);
+        m_entries[m_write] = {controlModule, value};
+        return;
+    }
+    if (m_entries[m_write].controlModule == controlModule) {
+        m_entries[m_write].value = value;  // merge into the newest entry
+        return;
+    }
+    if (next(m_write) == m_read) {
+        m_entries[m_write] = {controlModule, value};  // full: overwrite the newest
+        return;
+    }
+    m_write = next(m_write);
+    m_entries[m_write] = {controlModule, value};
+}
+
+bool WriteQueue::dequeue(WriteEntry* out)
+{
+    if (isEmpty())
+        return false;
+    m_read = next(m_read);
+    if (out)
+        *out = m_entries[m_read];
+    return true;
+}
+
+ParameterWriter::ParameterWriter(LinkControl& control, ParameterStore& store, ViewImage& view,
+                                 const ChannelSelection& selection)
+    : m_control(control), m_store(store), m_view(view), m_selection(selection)
+{
+}
+
+void ParameterWriter::sendWrite(int controlModule, int value)
+{
+    m_control.sendPacket(Packet::BuildShortPacket(Packet::WRModeWrite, controlModule, uint16_t(value)));
+}
+
+void ParameterWriter::beginRecallWait(int controlModule)
+{
+    m_control.LinkLabelWindow(QStringLiteral("加载中..."), QStringLiteral("Loading..."));
+    m_control.values().SessionReady = false;
+    MissedBeats = 0;
+    PendingConfirm = controlModule == Packet::CmdModeRecall ? kConfirmRecall : kConfirmHintRecall;
+}
+
+void ParameterWriter::SendDatatoMCU(int ModuleAddr, int HighLowData)
+{
+    m_view.setAt(ModuleAddr, HighLowData);
+    const int controlModule = MapToActiveChannel(m_selection, ModuleAddr);
+    m_store.setAt(controlModule, HighLowData);
+
+    SessionValues& v = m_control.values();
+    if (v.SendSuppressed || !v.SessionReady)
+        return;  // stored only
+
+    KeepAliveTicks = 0;
+    LinkFlags& flags = m_control.flags();
+    if (flags.AckReceived && m_queue.isEmpty()) {
+        flags.transferState = TransferState::Idle;
+        switch (controlModule) {
+        case Packet::CmdModeRecall:
+        case Packet::CmdHintRecall:
+            beginRecallWait(controlModule);
+            break;
+        case Packet::CmdModeSave:
+            PendingConfirm = kConfirmSave;
+            break;
+        case Packet::CmdHintSave:
+            PendingConfirm = kConfirmHintSave;
+            break;
+        default:
+            PendingConfirm = kConfirmNone;
+            break;
+        }
+        m_queue.restart();
+        m_queue.enqueue(controlModule, HighLowData);
+        WriteEntry e;
+        m_queue.dequeue(&e);
+        sendWrite(e.controlModule, e.value);
+        flags.AckReceived = false;
+        return;
+    }
+    m_queue.enqueue(controlModule, HighLowData);
+}
+
+void ParameterWriter::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
+{
+    SendDatatoMCU(ModuleAddr, HighLowData);
+    m_control.flags().AckReceived = false;
+}
+
+void ParameterWriter::HoldTimerTimer()
+{
+    LinkFlags& flags = m_control.flags();
+    SessionValues& v = m_control.values();
+
+    // 1. Count towards one second.
+    if (KeepAliveTicks <= kTicksPerBeat)
+        ++KeepAliveTicks;
+    if (KeepAliveTicks > kTicksPerBeat)
+        KeepAliveTicks = kTicksPerBeat;
+
+    // 2. A mode command waiting for the box's answer.
+    if (flags.AckReceived && PendingConfirm != kConfirmNone) {
+        const int mode = PendingConfirm;
+        PendingConfirm = kConfirmNone;
+        m_control.DisCheckWindow(mode);
+        MissedBeats = 0;
+        KeepAliveTicks = 0;
+    } else if (PendingConfirm != kConfirmNone && KeepAliveTicks == kTicksPerBeat) {
+        KeepAliveTicks = 0;
+        ++MissedBeats;
+        if (MissedBeats > kMaxConfirmBeats) {
+            MissedBeats = 0;
+            m_control.stopHoldTimer();
+            m_control.DisCheckWindow(7);
+        }
+    }
+
+    // 3. The previous write is acknowledged: the next one goes.
+    if (flags.AckReceived && !m_queue.isEmpty()) {
+        MissedBeats = 0;
+        KeepAliveTicks = 0;
+        WriteEntry e;
+        m_queue.dequeue(&e);
+        if (e.controlModule == Packet::CmdModeRecall || e.controlModule == Packet::CmdHintRecall) {
+            // A recall that had to wait still gets its confirmation and the
+            // reload; writes queued behind it were made for the settings it
+            // replaces and are dropped (the reload shows the box's state).
+            beginRecallWait(e.controlModule);
+            m_queue.clear();
+        }
+        sendWrite(e.controlModule, e.value);
+        flags.AckReceived = false;
+    }
+
+    // 4. Heartbeat once a second while online.
+    if (v.SessionReady && KeepAliveTicks == kTicksPerBeat) {
+        KeepAliveTicks = 0;
+        ++MissedBeats;
+        if (flags.AckReceived) {
+            flags.AckReceived = false;
+            MissedBeats = 0;
+            m_control.sendPacket(Packet::BuildAckSignPacket(Packet::LinkHeartbeat));
+        } else if (MissedBeats % 2 == 0 && m_queue.isEmpty()) {
+            m_control.sendPacket(Packet::BuildAckSignPacket(Packet::LinkHeartbeat));
+        }
+        if (MissedBeats > kMaxMissedBeats) {
+            MissedBeats = 0;
+            m_control.stopHoldTimer();
+            m_control.DisCheckWindow(7);
+        }
+    }
+}
