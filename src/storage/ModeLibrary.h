@@ -80,7 +80,8 @@ public:
 
     // Rereads the kind's folder: the mode names of the ordinary files
     // matching "*.Nddt*" / "*.EQdt*", sorted ignoring case, extension
-    // stripped.  They are also remembered for the overwrite question.
+    // stripped.  They are also remembered for the overwrite question; all of
+    // them, however many, so that no listed file is replaced unasked.
     QStringList ListModeFiles(ModeFileKind kind);
     const QStringList& rememberedNames(ModeFileKind kind) const { return m_names[index(kind)]; }
 

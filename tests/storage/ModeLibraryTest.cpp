@@ -178,6 +178,15 @@ TEST_F(LibraryFixture, OverwriteIsAskedOnlyForAnExactCaseMatch)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(LibraryFixture, OverwriteIsAskedBeyondTheTwoHundredthFile)
+{
+    for (int i = 0; i < 230; ++i)
+        writeAll(kx(QStringLiteral("m%1.Nddt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+    ASSERT_EQ(lib->ListModeFiles(ModeFileKind::WholeDevice).size(), 230);
+    EXPECT_EQ(lib->saveFromNameBox(ModeFileKind::WholeDevice, "m229"), ModeFileOutcome::Cancelled);
+    EXPECT_EQ(readAll(kx("m229.Nddt")), "x");
+}
+
 TEST_F(LibraryFixture, LoadAsksAppliesAndRequestsTheUpload)
 {
     const ParameterStore saved = valuesFrom(-7);
