@@ -4,12 +4,23 @@
 // parameter values to the ParameterStore, names and passwords to the
 // DeviceReport, answers an echo request at once, and raises the LinkFlags
 // the session waits on.  It keeps no state of its own between calls.
+//
+// What counts as a packet (b[i] = byte i, L = bytes received, n = b[2]):
+//   - the packet is n + 3 bytes long; on USB HID the rest of the report is
+//     padding, on serial and TCP the stream assembler has cut it exactly;
+//   - fewer bytes than that, a length byte below 4, or a payload too short
+//     for a field the packet's kind needs (the heartbeat's byte 16, the four
+//     identity bytes, a status value) make it short: FrameError and the
+//     notice "数据包丢失数据"; nothing is read past the bytes received;
+//   - a wrong checksum sets FrameError; the notice "数据包丢失数据 校验字不正确！"
+//     is shown on USB HID only.
 
 #include "link/LinkTypes.h"
 #include "model/ParameterStore.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <functional>
 
 class DialogService;
@@ -17,6 +28,13 @@ class DialogService;
 class IncomingHandler {
 public:
     using SendFunction = std::function<void(const QByteArray& packet)>;
+
+    static constexpr int kIdentityLow = 64;  // 0x1E40 and its kin
+    static constexpr int kHeartbeatPitchOffset = 16;
+
+    static const QString& shortPacketText();     // "数据包丢失数据"
+    static const QString& badChecksumText();     // "数据包丢失数据 校验字不正确！"
+    static const QString& noticeCaption();       // "提示"
 
     IncomingHandler(ParameterStore& store, LinkFlags& flags, DeviceReport& report,
                     DialogService& dialogs, SendFunction sendPacket);
@@ -29,7 +47,16 @@ public:
     // Called when the identity text changes (the "设备管理码" pane).
     std::function<void(const QString&)> onDeviceId;
 
+    // Builds a mode name from a name payload: at most the first 20 bytes when
+    // the payload holds 22 or more, else all of it; bytes below 30 or above
+    // 127 become "?".  Returns a null string when the result is too long to
+    // be a name (a payload of 21 bytes).
+    static QString nameFromPayload(QByteArrayView payload);
+
 private:
+    void reportShort();
+    void applyCommand(int hi, int lo, QByteArrayView payload);
+
     ParameterStore& m_store;
     LinkFlags& m_flags;
     DeviceReport& m_report;

@@ -1,0 +1,40 @@
+#include "link/LinkReceiver.h"
+
+#include "link/IncomingHandler.h"
+#include "link/Transport.h"
+
+LinkReceiver::LinkReceiver(Transport& transport, IncomingHandler& handler, LinkFlags& flags,
+                           QObject* parent)
+    : LinkReceiver(transport.linkType(), handler, flags, parent)
+{
+    connect(&transport, &Transport::received, this,
+            [this](const QByteArray& bytes) { feed(bytes); });
+}
+
+LinkReceiver::LinkReceiver(LinkType link, IncomingHandler& handler, LinkFlags& flags,
+                           QObject* parent)
+    : QObject(parent), m_link(link), m_handler(handler), m_flags(flags)
+{
+    m_assembler.setSink({
+        [this](const QByteArray& packet) {
+            m_handler.HandleIncoming(m_link, packet);
+            m_flags.transferState = TransferState::FrameIn;
+        },
+        [this](uint8_t) { m_flags.raiseAck(); },
+    });
+}
+
+void LinkReceiver::reset()
+{
+    m_assembler.reset();
+}
+
+void LinkReceiver::feed(QByteArrayView bytes)
+{
+    if (m_accept && !m_accept())
+        return;
+    if (m_link == LinkType::UsbHid)
+        m_handler.HandleIncoming(m_link, bytes);
+    else
+        m_assembler.feed(bytes);
+}
