@@ -1,0 +1,313 @@
+#include "RecordingControl.h"
+
+#include "link/BulkTransfer.h"
+#include "link/Packet.h"
+#include "model/ModuleLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+// A box that answers every step at once: packets for reads, an
+// acknowledgement for writes.  `corruptAnswer` picks answers that arrive
+// damaged (FrameError).  Name answers are recorded with the entry they land
+// in (NameIndex - 1 when the answer arrives, as the incoming handler does).
+struct TransferHarness {
+    RecordingControl control;
+    ParameterStore store;
+    DeviceReport report;
+    BulkTransfer transfer {control, store, report};
+    std::function<bool(int answerNumber, const QByteArray& request)> corruptAnswer;
+    std::vector<std::pair<int, int>> nameLandings;  // (requested index, entry filled)
+    int handled = 0;
+    int answers = 0;
+    bool silent = false;
+
+    explicit TransferHarness(LinkType link) { control.m_values.linkType = link; }
+
+    void answerNew()
+    {
+        for (; handled < control.sent.size(); ++handled) {
+            if (silent)
+                continue;
+            const QByteArray& p = control.sent[handled];
+            const bool write = uint8_t(p[3]) == Packet::WRModeWrite;
+            ++answers;
+            if (write) {
+                control.m_flags.raiseAck();
+                continue;
+            }
+            control.m_flags.transferState = TransferState::FrameIn;
+            if (corruptAnswer && corruptAnswer(answers, p)) {
+                control.m_flags.FrameError = true;
+                continue;
+            }
+            const int address = Packet::AddressOf(p);
+            if (address == Packet::CmdModeName || address == Packet::CmdHintName) {
+                const int requested = uint8_t(p[6]);
+                if (report.NameIndex >= 1)
+                    nameLandings.push_back({requested, report.NameIndex - 1});
+            }
+        }
+    }
+
+    // Ticks until the transfer ends (DisCheckWindow 1 or 9); returns the ticks.
+    int run(int maxTicks = 10000)
+    {
+        answerNew();
+        for (int t = 1; t <= maxTicks; ++t) {
+            transfer.Timer2Timer();
+            answerNew();
+            if (!control.modes.empty())
+                return t;
+        }
+        return -1;
+    }
+
+    // Decoded requests: (address, value or first payload byte).
+    std::vector<std::pair<int, int>> requests() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const QByteArray& p : control.sent) {
+            const QByteArrayView payload = Packet::PayloadOf(p);
+            int v = -1;
+            if (payload.size() >= 2)
+                v = uint8_t(payload[0]) | (uint8_t(payload[1]) << 8);
+            out.push_back({Packet::AddressOf(p), v});
+        }
+        return out;
+    }
+};
+
+std::vector<std::pair<int, int>> expectedFullReadOverStream()
+{
+    std::vector<std::pair<int, int>> r;
+    for (int m = 0; m <= 25; ++m)
+        r.push_back({Packet::CmdBulkRead, m});
+    for (int i = 0; i < 16; ++i)
+        r.push_back({Packet::CmdModeName, i});
+    for (int a : {0x1E01, 0x1E02, 0x1E03, 0x1E04, 0x1E05, 0x1E15})
+        r.push_back({a, -1});
+    r.push_back({Packet::CmdHintName, 0});
+    for (int i = 0; i < 16; ++i)
+        r.push_back({Packet::CmdHintName, i});
+    for (int a : {0x1E21, 0x1E22, 0x1E14})
+        r.push_back({a, -1});
+    return r;
+}
+
+TEST(BulkTransferTables, SubStepLimitFollowsTheSlotCounts)
+{
+    EXPECT_EQ(SubStepLimit[0], 3);   // 95 slots: 4 chunks
+    EXPECT_EQ(SubStepLimit[1], 2);   // 75 slots: 3 chunks
+    EXPECT_EQ(SubStepLimit[3], 4);   // 115 slots: 5 chunks
+    EXPECT_EQ(SubStepLimit[8], 2);
+    EXPECT_EQ(SubStepLimit[25], 0);
+    EXPECT_EQ(SubStepLimit[27], 0);  // no slots
+    EXPECT_EQ(SubStepLimit[30], 1);
+    EXPECT_EQ(SubStepLimit[40], 0);
+}
+
+TEST(BulkTransferTables, ProgressRoundsHalvesToEvenAndStopsAt100)
+{
+    struct Case { int pos, end, percent; };
+    for (Case c : {Case {20, 40, 50}, Case {1, 40, 2}, Case {3, 40, 8}, Case {0, 40, 0},
+                   Case {1, 29, 3}, Case {30, 29, 100}, Case {23, 25, 92}, Case {40, 40, 100}})
+        EXPECT_EQ(BulkTransfer::ProgressPercent(c.pos, c.end), c.percent) << c.pos << "/" << c.end;
+}
+
+TEST(BulkTransferSequence, FullReadOverSerialIs68Requests)
+{
+    TransferHarness h(LinkType::Serial);
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    EXPECT_GT(h.run(), 0);
+    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.sent.size(), 68);
+    EXPECT_EQ(h.requests(), expectedFullReadOverStream());
+    EXPECT_EQ(h.control.sent[0], QByteArray::fromHex("F5C006B01E100000D3"));
+    EXPECT_EQ(h.control.transferStops, 1);
+    EXPECT_EQ(h.control.m_flags.transferState, TransferState::Idle);
+    // Every name landed in its own entry; the first hint request is lost by design.
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < 16; ++i)
+        expected.push_back({i, i});
+    for (int i = 0; i < 16; ++i)
+        expected.push_back({i, i});
+    EXPECT_EQ(h.nameLandings, expected);
+    for (int p : h.control.progressShown)
+        EXPECT_LE(p, 100);
+}
+
+TEST(BulkTransferSequence, FullReadOverHidReadsChunksAndDoublesTheFirst)
+{
+    TransferHarness h(LinkType::UsbHid);
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    EXPECT_GT(h.run(), 0);
+    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+
+    std::map<int, std::vector<int>> chunks;  // module -> first slots requested
+    int statusAndNames = 0;
+    for (auto [address, value] : h.requests()) {
+        if (address == Packet::CmdBulkRead)
+            chunks[value & 0xFF].push_back(value >> 8);
+        else
+            ++statusAndNames;
+    }
+    EXPECT_EQ(chunks[0], (std::vector<int> {0, 0, 25, 50, 75}));
+    EXPECT_EQ(chunks[1], (std::vector<int> {0, 25, 50}));
+    EXPECT_EQ(chunks[3].size(), 5u);
+    EXPECT_EQ(chunks[4].size(), 5u);
+    for (int m = 8; m <= 19; ++m)
+        EXPECT_EQ(chunks[m].size(), 3u) << m;
+    EXPECT_EQ(chunks[25], std::vector<int> {0});
+    EXPECT_EQ(chunks.size(), 26u);
+    EXPECT_EQ(statusAndNames, 16 + 6 + 17 + 3);
+}
+
+TEST(BulkTransferSequence, FullWriteOverSerialEndsWithAReadOfModule25)
+{
+    TransferHarness h(LinkType::Serial);
+    for (int m = 0; m < 26; ++m)
+        for (int s = 0; s < SlotCountOf(m); ++s)
+            h.store.set(m, s, (m * 7 + s) % 200);
+    h.transfer.start(0, kFullWriteEnd, TransferDirection::Write);
+    EXPECT_GT(h.run(), 0);
+    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    ASSERT_EQ(h.control.sent.size(), 27);
+    for (int m = 0; m <= 25; ++m) {
+        const QByteArray& p = h.control.sent[m];
+        EXPECT_EQ(Packet::AddressOf(p), Packet::CmdBulkWrite);
+        const QByteArrayView payload = Packet::PayloadOf(p);
+        ASSERT_EQ(payload.size(), 2 + 2 * SlotCountOf(m)) << m;
+        EXPECT_EQ(uint8_t(payload[0]), m);
+        EXPECT_EQ(uint8_t(payload[1]), 0);
+        const int last = SlotCountOf(m) - 1;
+        EXPECT_EQ(uint8_t(payload[2 + 2 * last]), (m * 7 + last) % 200);
+    }
+    EXPECT_EQ(h.control.sent[26], Packet::BuildShortPacket(Packet::WRModeRead, Packet::CmdBulkRead, 25));
+    EXPECT_EQ(h.control.progressShown.back(), 100);
+}
+
+TEST(BulkTransferSequence, HidWriteChunksRunOneSlotPastTheCount)
+{
+    TransferHarness h(LinkType::UsbHid);
+    h.transfer.start(0, kFullWriteEnd, TransferDirection::Write);
+    EXPECT_GT(h.run(), 0);
+    std::vector<std::pair<int, int>> module0;  // (first slot, count)
+    for (const QByteArray& p : h.control.sent) {
+        const QByteArrayView payload = Packet::PayloadOf(p);
+        if (Packet::AddressOf(p) == Packet::CmdBulkWrite && uint8_t(payload[0]) == 0)
+            module0.push_back({uint8_t(payload[1]), int(payload.size() - 2) / 2});
+    }
+    // The first chunk goes twice: from the start and from the first tick.
+    EXPECT_EQ(module0, (std::vector<std::pair<int, int>> {{0, 25}, {0, 25}, {25, 25}, {50, 25}, {75, 21}}));
+    for (const QByteArray& p : h.control.sent)
+        EXPECT_LE(p.size(), 64);
+}
+
+TEST(BulkTransferSequence, HintModulesReadThenOnlineOneTickLater)
+{
+    for (auto dir : {TransferDirection::Read, TransferDirection::Write}) {
+        TransferHarness h(LinkType::Tcp);
+        h.transfer.start(kHintFirstPosition, kHintEnd, dir);
+        const int ticks = h.run();
+        EXPECT_EQ(ticks, 4);
+        EXPECT_EQ(h.control.modes, std::vector<int> {1});
+        ASSERT_EQ(h.control.sent.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QByteArrayView payload = Packet::PayloadOf(h.control.sent[i]);
+            EXPECT_EQ(uint8_t(payload[0]), 22 + i);
+        }
+    }
+}
+
+TEST(BulkTransferRetry, FirstPositionsRepeatEvery11TicksOnStreamLinks)
+{
+    TransferHarness h(LinkType::Serial);
+    h.silent = true;
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    h.control.m_flags.transferState = TransferState::Waiting;
+    EXPECT_EQ(h.run(11 * 20), -1);
+    EXPECT_EQ(h.control.sent.size(), 1 + 20);
+    for (const QByteArray& p : h.control.sent)
+        EXPECT_EQ(p, h.control.sent[0]);
+}
+
+TEST(BulkTransferRetry, LaterPositionsGiveUpAfterRetry1AndRetry2)
+{
+    struct Case { LinkType link; int expectedSends; };
+    for (Case c : {Case {LinkType::Serial, 2}, Case {LinkType::Tcp, 2}, Case {LinkType::UsbHid, 1}}) {
+        TransferHarness h(c.link);
+        h.transfer.start(5, kFullReadEnd, TransferDirection::Read);
+        h.control.m_flags.transferState = TransferState::Waiting;
+        h.silent = true;
+        const int ticks = h.run();
+        EXPECT_EQ(ticks, 11 + 21 + 100);
+        EXPECT_EQ(h.control.modes, std::vector<int> {9});
+        EXPECT_EQ(h.control.sent.size(), c.expectedSends);
+        EXPECT_EQ(h.control.m_flags.transferState, TransferState::Idle);
+    }
+}
+
+TEST(BulkTransferRetry, CorruptHidAnswerRepeatsTheSameChunk)
+{
+    TransferHarness h(LinkType::UsbHid);
+    // Damage the answer to module 0's chunk at slot 50.
+    h.corruptAnswer = [](int, const QByteArray& req) {
+        static bool done = false;
+        if (!done && Packet::AddressOf(req) == Packet::CmdBulkRead
+            && Packet::PayloadOf(req) == QByteArray::fromHex("0032")) {
+            done = true;
+            return true;
+        }
+        return false;
+    };
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    EXPECT_GT(h.run(), 0);
+    std::vector<int> module0;
+    for (auto [address, value] : h.requests())
+        if (address == Packet::CmdBulkRead && (value & 0xFF) == 0)
+            module0.push_back(value >> 8);
+    EXPECT_EQ(module0, (std::vector<int> {0, 0, 25, 50, 50, 75}));
+}
+
+TEST(BulkTransferRetry, CorruptAnswerToModule25RepeatsModule25)
+{
+    TransferHarness h(LinkType::Serial);
+    h.corruptAnswer = [](int n, const QByteArray&) { return n == 26; };
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    EXPECT_GT(h.run(), 0);
+    const auto r = h.requests();
+    EXPECT_EQ(r[25], (std::pair<int, int> {Packet::CmdBulkRead, 25}));
+    EXPECT_EQ(r[26], (std::pair<int, int> {Packet::CmdBulkRead, 25}));
+    EXPECT_EQ(r[27], (std::pair<int, int> {Packet::CmdModeName, 0}));
+}
+
+TEST(BulkTransferRetry, CorruptNameAnswerRepeatsTheFailedIndex)
+{
+    TransferHarness h(LinkType::Serial);
+    // Damage the answers to the first requests of full-mode name 5 and hint-mode name 9.
+    h.corruptAnswer = [](int, const QByteArray& req) {
+        static int seen5 = 0, seen9 = 0;
+        const int a = Packet::AddressOf(req);
+        const int idx = uint8_t(Packet::PayloadOf(req).isEmpty() ? 0 : Packet::PayloadOf(req)[0]);
+        if (a == Packet::CmdModeName && idx == 5)
+            return seen5++ == 0;
+        if (a == Packet::CmdHintName && idx == 9)
+            return seen9++ == 0;
+        return false;
+    };
+    h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+    EXPECT_GT(h.run(), 0);
+    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.sent.size(), 70);
+    for (auto [req, entry] : h.nameLandings)
+        EXPECT_EQ(req, entry);
+    EXPECT_EQ(h.nameLandings.size(), 32u);
+}
+
+} // namespace
