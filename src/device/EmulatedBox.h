@@ -31,9 +31,21 @@ public:
     };
 
     explicit EmulatedBox(Framing framing = Framing::Stream);
+    EmulatedBox(const EmulatedBox&) = delete;
+    EmulatedBox& operator=(const EmulatedBox&) = delete;
 
     // Bytes from the PC; returns the answers in the order the box sends them.
     std::vector<QByteArray> receive(QByteArrayView bytes);
+    // One complete packet, already cut from a stream by a caller that keeps
+    // its own StreamAssembler (one per connection, so that several links can
+    // share the box's state).  Answers are framed as for receive().
+    std::vector<QByteArray> receivePacket(QByteArrayView packet);
+    // Drops any partial packet held by receive()'s assembler (a new client).
+    void restartStream() { m_assembler.reset(); }
+
+    // A packet in the box's framing: as it is over a stream, padded to the
+    // 64 data bytes of an input report over USB HID.
+    QByteArray frame(QByteArrayView packet) const;
 
     // Packets the box sends on its own.
     QByteArray echoRequestPacket(QByteArrayView payload) const;
@@ -63,12 +75,28 @@ public:
     int packetsReceived() const { return m_packetsReceived; }
     int heartbeatsReceived() const { return m_heartbeats; }
     bool disconnectReceived() const { return m_disconnected; }
+    // Packets dropped because of a bad header, length or checksum.
+    int badPacketsReceived() const { return m_badPackets; }
+    int acksSent() const { return m_acksSent; }
+
+    // The image a full mode slot holds (hint slots: modules 22..24 count).
+    const ParameterImage& modeImage(int slot) const;
+    const ParameterImage& hintModeImage(int slot) const;
+
+    static constexpr int kModeSlots = 16;
+    static constexpr int kNameMaxLength = 20;
 
     // Called for every packet received (for a one-line log).
     std::function<void(const QByteArray& packet)> onPacket;
 
 private:
-    // ... implementation state (mode slot images, counters) lives here.
+    void handlePacket(QByteArrayView packet, std::vector<QByteArray>& out);
+    void handleRead(int address, QByteArrayView payload, std::vector<QByteArray>& out);
+    void handleWrite(int address, QByteArrayView payload, std::vector<QByteArray>& out);
+    void answerBulkRead(int module, int firstSlot, std::vector<QByteArray>& out);
+    void sendAck(std::vector<QByteArray>& out);
+    void sendPacket(QByteArray packet, std::vector<QByteArray>& out);
+
     Framing m_framing;
     Faults m_faults;
     ParameterImage m_image;
@@ -80,4 +108,13 @@ private:
     int m_packetsReceived = 0;
     int m_heartbeats = 0;
     bool m_disconnected = false;
+    int m_badPackets = 0;
+    int m_acksSent = 0;
+    int m_ackCount = 0;     // acks due, dropped ones included (for dropAckEvery)
+    int m_answerCount = 0;  // answer packets due (for corruptEvery)
+    std::array<QString, 16> m_modeNames;
+    std::array<QString, 16> m_hintModeNames;
+    std::vector<ParameterImage> m_modeImages;      // 16 full modes
+    std::vector<ParameterImage> m_hintModeImages;  // 16 hint modes
+    std::vector<QByteArray>* m_pending = nullptr;  // answers of the receive() in progress
 };
