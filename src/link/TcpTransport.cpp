@@ -1,0 +1,73 @@
+#include "link/TcpTransport.h"
+
+std::optional<TcpTransport::Endpoint> TcpTransport::parseTarget(const QString& target)
+{
+    const QString t = target.trimmed();
+    const qsizetype colon = t.lastIndexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    QString host = t.left(colon).trimmed();
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    bool ok = false;
+    const uint port = t.mid(colon + 1).trimmed().toUInt(&ok, 10);
+    if (host.isEmpty() || !ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return Endpoint {host, quint16(port)};
+}
+
+TcpTransport::TcpTransport(QObject* parent) : Transport(parent)
+{
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = m_socket.readAll();
+        if (!bytes.isEmpty())
+            emit received(bytes);
+    });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        emit historyLine(QStringLiteral("TCP: connected to %1:%2")
+                             .arg(m_socket.peerName())
+                             .arg(m_socket.peerPort()));
+        emit opened();
+    });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { emit closed(); });
+    // Every socket error ends here and goes no further than the history.
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        emit historyLine(QStringLiteral("TCP: ") + m_socket.errorString());
+    });
+}
+
+TcpTransport::~TcpTransport()
+{
+    m_socket.blockSignals(true);
+    m_socket.abort();
+}
+
+bool TcpTransport::open(const QString& target)
+{
+    const auto endpoint = parseTarget(target);
+    if (!endpoint) {
+        emit historyLine(QStringLiteral("TCP: \"%1\" is not a host and port (the port must be a "
+                                        "whole number from 1 to 65535)")
+                             .arg(target));
+        return false;
+    }
+    m_socket.abort();
+    m_socket.connectToHost(endpoint->host, endpoint->port);
+    return true;
+}
+
+bool TcpTransport::isOpen() const
+{
+    return m_socket.state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpTransport::close()
+{
+    m_socket.abort();
+}
+
+void TcpTransport::write(const QByteArray& packet)
+{
+    if (isOpen())
+        m_socket.write(packet);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// TcpTransport: the link to a network bridge in front of the box.
+//
+// open("host:port") drops any connection and starts an asynchronous connect;
+// a connect that fails simply yields no answer (the search moves on).
+// Socket errors are never raised: each becomes one history line.  Received
+// bytes are passed on as they arrive; the receive path reassembles them.
+
+#include "link/Transport.h"
+
+#include <QTcpSocket>
+#include <optional>
+
+constexpr const char* kDefaultTcpHost = "127.0.0.1";
+constexpr quint16 kDefaultTcpPort = 8899;
+
+class TcpTransport : public Transport {
+    Q_OBJECT
+public:
+    struct Endpoint {
+        QString host;
+        quint16 port = 0;
+    };
+    // "host:port", "[v6-host]:port"; the port must be a whole number in
+    // 1..65535 and the host non-empty.
+    static std::optional<Endpoint> parseTarget(const QString& target);
+    static QString formatTarget(const QString& host, const QString& port) { return host + u':' + port; }
+
+    explicit TcpTransport(QObject* parent = nullptr);
+    ~TcpTransport() override;
+
+    LinkType linkType() const override { return LinkType::Tcp; }
+    bool open(const QString& target) override;
+    // Connected (a connect in progress is not yet open).
+    bool isOpen() const override;
+    void close() override;
+    // Sends while connected; otherwise the packet is dropped (TCP writes go
+    // out "open or not" and an unconnected socket carries nothing).
+    void write(const QByteArray& packet) override;
+
+    QTcpSocket& socket() { return m_socket; }
+
+private:
+    QTcpSocket m_socket;
+};
