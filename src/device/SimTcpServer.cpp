@@ -1,0 +1,114 @@
+#include "device/SimTcpServer.h"
+
+#include "device/PacketLog.h"
+
+#include <QTimer>
+
+SimTcpServer::SimTcpServer(EmulatedBox& box, QObject* parent)
+    : QObject(parent)
+    , m_box(box)
+{
+    m_assembler.setSink({[this](const QByteArray& packet) {
+                             if (log)
+                                 log(QStringLiteral("tcp <- ") + PacketLog::Describe(packet));
+                             deliver(m_box.receivePacket(packet));
+                         },
+                         {}});
+    connect(&m_server, &QTcpServer::newConnection, this, &SimTcpServer::onNewConnection);
+}
+
+SimTcpServer::~SimTcpServer() { close(); }
+
+bool SimTcpServer::listen(const QHostAddress& address, quint16 port)
+{
+    return m_server.listen(address, port);
+}
+
+void SimTcpServer::close()
+{
+    m_server.close();
+    if (m_client) {
+        QTcpSocket* c = m_client;
+        m_client = nullptr;
+        ++m_generation;
+        c->disconnect(this);
+        c->abort();
+        c->deleteLater();
+    }
+}
+
+void SimTcpServer::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        if (m_client) {
+            if (log)
+                log(QStringLiteral("tcp: a new client replaces the connected one"));
+            QTcpSocket* old = m_client;
+            old->disconnect(this);
+            old->abort();
+            old->deleteLater();
+        }
+        m_client = socket;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        ++m_generation;
+        m_assembler.reset();
+        connect(socket, &QTcpSocket::readyRead, this, &SimTcpServer::onReadyRead);
+        connect(socket, &QTcpSocket::disconnected, this, &SimTcpServer::onClientGone);
+        if (log)
+            log(QStringLiteral("tcp: client %1:%2 connected").arg(socket->peerAddress().toString()).arg(socket->peerPort()));
+        emit clientConnected();
+        if (m_announce)
+            writeFrames({m_box.identityPacket(), m_box.managerPasswordPacket()});
+    }
+}
+
+void SimTcpServer::onReadyRead()
+{
+    auto* socket = qobject_cast<QTcpSocket*>(sender());
+    if (!socket || socket != m_client)
+        return;
+    m_assembler.feed(socket->readAll());
+}
+
+void SimTcpServer::onClientGone()
+{
+    auto* socket = qobject_cast<QTcpSocket*>(sender());
+    if (!socket || socket != m_client)
+        return;
+    m_client = nullptr;
+    ++m_generation;
+    m_assembler.reset();
+    socket->deleteLater();
+    if (log)
+        log(QStringLiteral("tcp: client disconnected"));
+    emit clientDisconnected();
+}
+
+void SimTcpServer::deliver(std::vector<QByteArray> answers)
+{
+    if (answers.empty())
+        return;
+    const int delay = m_box.faults().delayMs;
+    if (delay <= 0) {
+        writeFrames(answers);
+        return;
+    }
+    const quint64 generation = m_generation;
+    QTimer::singleShot(delay, this, [this, generation, answers = std::move(answers)] {
+        if (generation == m_generation)
+            writeFrames(answers);
+    });
+}
+
+void SimTcpServer::writeFrames(const std::vector<QByteArray>& frames)
+{
+    if (!m_client)
+        return;
+    for (const QByteArray& f : frames) {
+        if (log)
+            log(QStringLiteral("tcp -> ") + PacketLog::Describe(f));
+        m_client->write(f);
+    }
+}
+
+void SimTcpServer::sendUnsolicited(const QByteArray& frame) { writeFrames({frame}); }
