@@ -1,0 +1,185 @@
+#pragma once
+// The link session: finds the box, reads its image, goes online, keeps the
+// link alive and goes offline again.  Every state change goes through
+// DisCheckWindow(uMode).  No widget is touched here: what the windows show
+// is kept as state (indication(), status()) and signalled; the view work is
+// asked of a SessionUi.
+//
+//             LinkBtnClick(Link)                 DeviceAnswered at a search tick
+//   Offline -------------------> Searching ------------------------------> Reading (4)
+//     ^  ^                          |  TCP give-up (9)                        |
+//     |  +--------------------------+                                       last step answered (1)
+//     |  retries exhausted (9)                                                v
+//     +------ heartbeat lost (7), HID removed (7), disconnect ---------- Online
+//                                                                    |  ^   |  ^
+//                         mode recall / save waiting (PendingConfirm) |  |   |  | (1)
+//                                              Confirming <-----------+  |   v  |
+//                                                   |  save confirmed (3, 23) Writing (6, 8)
+//                                                   +--> recall confirmed: Reading (2, 22)
+//
+// Timers (at most one runs): Timer1 1000 ms search steps (Timer1Timer),
+// Timer2 bulk transfer (100 ms until the box answers a search, then 50 ms,
+// 160 ms on TCP; Timer2Timer), HoldTimer 20 ms write queue and heartbeat
+// (HoldTimerTimer).  Tests call the tick functions directly.
+
+#include "link/BulkTransfer.h"
+#include "link/LinkControl.h"
+#include "link/LinkIndication.h"
+#include "link/ModeCommands.h"
+#include "link/WriteQueue.h"
+#include "model/ChannelSelection.h"
+#include "model/ParameterStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+
+class DialogService;
+class SessionUi;
+class Transport;
+
+class LinkSession : public QObject, public LinkControl {
+    Q_OBJECT
+public:
+    static constexpr int kSearchIntervalMs = 1000;
+    static constexpr int kTransferIntervalStartMs = 100;
+    static constexpr int kTransferIntervalMs = 50;     // USB HID and serial
+    static constexpr int kTransferIntervalTcpMs = 160;
+    static constexpr int kHoldIntervalMs = 20;
+    static constexpr int kHidProbes = 2;     // USB HID probes before the serial ports
+    static constexpr int kTcpProbes = 2;     // probes after the connecting one: three seconds of TCP
+
+    LinkSession(ParameterStore& store, ViewImage& view, ChannelSelection& selection,
+                DeviceReport& report, LinkFlags& flags, DialogService& dialogs,
+                QObject* parent = nullptr);
+    ~LinkSession() override;
+
+    // --- wiring -------------------------------------------------------
+    // The transport of one link (not owned; null: that link is not offered).
+    // The USB HID transport's discovery signals connect here.
+    void setTransport(LinkType link, Transport* transport);
+    Transport* transport(LinkType link) const { return m_transports[size_t(link)]; }
+    void setUi(SessionUi* ui) { m_ui = ui; }
+    // ComComboBox1: the serial ports by name; the first is selected (none
+    // when the list is empty).
+    void setSerialPorts(const QStringList& names);
+    QStringList serialPorts() const { return m_serialPorts; }
+    int serialSelection() const { return m_serialSelected; }
+    void setSerialSelection(int index);
+    // IPstrEdit / IPPortStrEdit.
+    void setTcpTarget(const QString& host, const QString& port);
+    QString tcpTarget() const { return m_tcpHost + u':' + m_tcpPort; }
+    // LanguageFlag: 1 Chinese, 0 English.
+    void setLanguageFlag(int languageFlag);
+    int languageFlag() const { return m_languageFlag; }
+
+    // --- user actions ---------------------------------------------------
+    // LinkBtn starts a search, UnLinkBtn disconnects.
+    void LinkBtnClick(LinkButton sender);
+    // The close button: tells a connected box that the PC leaves.
+    void closeProgram();
+    // HIDDeviceStaus outcomes raised by the USB HID transport.
+    void onHidDeviceChosen();
+    void onHidDeviceNotFound();
+
+    // --- the state changes and ticks ----------------------------------------
+    void DisCheckWindow(int uMode) override;
+    void LinkLabelWindow(const QString& uCStr, const QString& uEnStr) override;
+    void Timer1Timer();
+    void searchTick() { Timer1Timer(); }
+    void transferTick() { m_transfer.Timer2Timer(); updatePhase(); }
+    void holdTick() { m_writer.HoldTimerTimer(); updatePhase(); }
+
+    // --- the edit path ------------------------------------------------------
+    void SendDatatoMCU(int ModuleAddr, int HighLowData);
+    void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
+    void setSendSuppressed(bool on) { m_values.SendSuppressed = on; }
+    bool SendSuppressed() const { return m_values.SendSuppressed; }
+
+    // --- state --------------------------------------------------------------
+    bool SessionReady() const { return m_values.SessionReady; }
+    LinkType linkType() const { return m_values.linkType; }
+    void setLinkType(LinkType t) { m_values.linkType = t; }
+    int SearchAttempts() const { return m_values.SearchAttempts; }
+    int LastPortIndex() const { return m_values.LastPortIndex; }
+    int FirstConnectRefresh() const { return m_values.FirstConnectRefresh; }
+    const LinkIndication& indication() const { return m_indication; }
+    QString linkLabelCaption() const { return m_indication.caption(m_languageFlag); }
+    QString linkLabelHint() const { return m_indication.hint(m_languageFlag); }
+    const StatusDialogValues& status() const { return m_status; }
+    LinkPhase phase() const { return m_phase; }
+
+    BulkTransfer& transfer() { return m_transfer; }
+    ParameterWriter& writer() { return m_writer; }
+    ModeCommands& modes() { return m_modes; }
+    DeviceReport& report() { return m_report; }
+
+    bool searchTimerActive() const { return m_timer1.isActive(); }
+    bool transferTimerActive() const { return m_timer2.isActive(); }
+    bool holdTimerActive() const { return m_holdTimer.isActive(); }
+    int transferInterval() const { return m_timer2.interval(); }
+
+    // LinkControl
+    SessionValues& values() override { return m_values; }
+    LinkFlags& flags() override { return m_flags; }
+    void sendPacket(const QByteArray& packet) override;
+    void stopHoldTimer() override { m_holdTimer.stop(); }
+    void stopTransferTimer() override { m_timer2.stop(); }
+    void showTransferStatus(int progressPercent) override;
+
+signals:
+    // A new search starts: the receive paths go back to hunting.
+    void searchStarting();
+    void indicationChanged();
+    void statusChanged();
+    void phaseChanged(LinkPhase phase);
+    // Every packet handed to a link, and the link it went to.
+    void packetSent(const QByteArray& packet, LinkType link);
+
+private:
+    bool hidPresent() const;
+    void startSearch();
+    void disconnectLink();
+    void TcpBtnClick();
+    void sendAckSign(int numm);
+    // The shared part of the transfer starts (2, 4, 6, 8, 22).
+    void startTransfer(int stepPos, int stepEnd, TransferDirection direction, const QString& cn,
+                       const QString& en);
+    void goOnline();
+    void goOffline(int uMode);
+    void setLabelColor(uint32_t color);
+    void setPicture(bool visible);
+    void setButton(LinkButton b);
+    void copyStatus(bool visible);
+    void updatePhase();
+
+    ParameterStore& m_store;
+    ViewImage& m_view;
+    ChannelSelection& m_selection;
+    DeviceReport& m_report;
+    LinkFlags& m_flags;
+    DialogService& m_dialogs;
+    SessionUi* m_ui = nullptr;
+    std::array<QPointer<Transport>, 3> m_transports;
+
+    SessionValues m_values;
+    BulkTransfer m_transfer;
+    ParameterWriter m_writer;
+    ModeCommands m_modes;
+
+    QStringList m_serialPorts;
+    int m_serialSelected = -1;
+    QString m_tcpHost = QStringLiteral("127.0.0.1");
+    QString m_tcpPort = QStringLiteral("8899");
+    int m_languageFlag = LanguageChinese;
+
+    LinkIndication m_indication;
+    StatusDialogValues m_status;
+    LinkPhase m_phase = LinkPhase::Offline;
+
+    QTimer m_timer1;
+    QTimer m_timer2;
+    QTimer m_holdTimer;
+};

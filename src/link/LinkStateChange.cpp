@@ -1,0 +1,151 @@
+// DisCheckWindow: every state change of the link.
+//
+//   1  transfer finished: online          2  reload everything after a recall
+//   3  full mode save confirmed           4  the box answered the search: full read
+//   5  panel password changed (notice)    6  download everything (only online)
+//   7  offline: link lost or closed       8  download the hint modules (only online)
+//   9  offline after a failed search or transfer
+//  22  reload the hint modules after a hint recall
+//  23  hint mode save confirmed
+// Any other mode does nothing.
+
+#include "link/LinkSession.h"
+
+#include "common/DialogService.h"
+#include "common/Language.h"
+#include "link/SessionUi.h"
+#include "link/Transport.h"
+
+namespace {
+const QString kOnlineCn = QStringLiteral("设备已连接");
+const QString kOnlineEn = QStringLiteral("Online");
+const QString kOfflineCn = QStringLiteral("设备未连接");
+const QString kOfflineEn = QStringLiteral("Off Line");
+const QString kLoadingCn = QStringLiteral("加载中...");
+const QString kLoadingEn = QStringLiteral("Loading...");
+const QString kDownloadCn = QStringLiteral("下载数据...");
+const QString kDownloadEn = QStringLiteral("Download...");
+} // namespace
+
+void LinkSession::startTransfer(int stepPos, int stepEnd, TransferDirection direction,
+                                const QString& cn, const QString& en)
+{
+    m_timer1.stop();
+    m_timer2.start();
+    m_holdTimer.stop();
+    if (!cn.isEmpty())
+        LinkLabelWindow(cn, en);
+    m_values.SessionReady = false;
+    m_transfer.start(stepPos, stepEnd, direction);
+}
+
+void LinkSession::DisCheckWindow(int uMode)
+{
+    switch (uMode) {
+    case 1:
+        goOnline();
+        break;
+    case 2:
+        startTransfer(0, kFullReadEnd, TransferDirection::Read, kLoadingCn, kLoadingEn);
+        break;
+    case 22:
+        startTransfer(kHintFirstPosition, kHintEnd, TransferDirection::Read, kLoadingCn, kLoadingEn);
+        break;
+    case 4:
+        startTransfer(0, kFullReadEnd, TransferDirection::Read, QString(), QString());
+        // The first step is waited for like every other one: unanswered, it
+        // is sent again every 11 ticks.
+        m_flags.transferState = TransferState::Waiting;
+        m_transfer.TransferTicks = 0;
+        setLabelColor(kLinkColorSilver);
+        LinkLabelWindow(QStringLiteral("连接中..."), QStringLiteral("Linking..."));
+        break;
+    case 6:
+        if (m_values.SessionReady)
+            startTransfer(0, kFullWriteEnd, TransferDirection::Write, kDownloadCn, kDownloadEn);
+        break;
+    case 8:
+        if (m_values.SessionReady)
+            startTransfer(kHintFirstPosition, kHintEnd, TransferDirection::Write, kDownloadCn, kDownloadEn);
+        break;
+    case 3:
+    case 23: {
+        if (m_ui)
+            m_ui->rebuildModeLists(uMode == 23);
+        m_values.SessionReady = true;
+        LinkLabelWindow(kOnlineCn, kOnlineEn);
+        setLabelColor(kLinkColorLime);
+        if (m_languageFlag == LanguageEnglish)
+            m_dialogs.inform(QStringLiteral("Save Success!"), QStringLiteral("Confirm"));
+        else
+            m_dialogs.inform(QStringLiteral("保存成功!"), QStringLiteral("提示"));
+        setPicture(true);
+        break;
+    }
+    case 5:
+        if (m_ui)
+            m_ui->armMessageAutoClose(2000);
+        if (m_languageFlag == LanguageEnglish)
+            m_dialogs.inform(QStringLiteral("Password is Changed!"), QStringLiteral("Confirm"),
+                             DialogIcon::Information);
+        else
+            m_dialogs.inform(QStringLiteral("密码修改成功!"), QStringLiteral("提示"), DialogIcon::Information);
+        break;
+    case 7:
+    case 9:
+        goOffline(uMode);
+        break;
+    default:
+        return;
+    }
+    updatePhase();
+}
+
+void LinkSession::goOnline()
+{
+    const int scene = m_store.get(0, 86);
+    m_selection.OutputScene = scene >= 1 ? SceneDisco : SceneSing;  // above 1 counts as 1
+    if (m_values.FirstConnectRefresh == 0)
+        m_values.FirstConnectRefresh = 1;
+    if (m_ui) {
+        m_ui->refreshAll();
+        m_ui->selectPanelAgain();
+    }
+    m_values.SessionReady = true;
+    setLabelColor(kLinkColorLime);
+    setButton(LinkButton::Link);
+    LinkLabelWindow(kOnlineCn, kOnlineEn);
+    copyStatus(false);
+    if (m_ui)
+        m_ui->showMainWindow();
+    m_holdTimer.start();
+    setPicture(true);
+    if (m_values.FirstConnectRefresh == 1) {
+        m_values.FirstConnectRefresh = 2;
+        if (m_ui)
+            m_ui->checkLockScreen();
+    }
+}
+
+void LinkSession::goOffline(int uMode)
+{
+    m_timer2.stop();
+    m_timer1.stop();
+    m_values.SendSuppressed = false;
+    if (uMode == 7) {
+        m_values.SessionReady = false;
+        setButton(LinkButton::UnLink);
+        LinkLabelWindow(kOfflineCn, kOfflineEn);
+        setLabelColor(kLinkColorSilver);
+        copyStatus(false);
+    } else {
+        LinkLabelWindow(kOfflineCn, kOfflineEn);
+        setLabelColor(kLinkColorSilver);
+        m_status.linkLabel = linkLabelCaption();
+        setButton(LinkButton::UnLink);
+        if (Transport* tcp = transport(LinkType::Tcp))
+            tcp->close();
+        copyStatus(false);
+    }
+    setPicture(false);
+}
