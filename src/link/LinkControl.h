@@ -46,4 +46,6 @@ public:
     // One transfer tick's status dialog update: the link label's text, the
     // given progress, dialog visible.
     virtual void showTransferStatus(int progressPercent) = 0;
+    // Session values changed outside a tick (a mode command went out).
+    virtual void notifyStateChanged() {}
 };

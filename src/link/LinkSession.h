@@ -128,6 +128,7 @@ public:
     void stopHoldTimer() override { m_holdTimer.stop(); }
     void stopTransferTimer() override { m_timer2.stop(); }
     void showTransferStatus(int progressPercent) override;
+    void notifyStateChanged() override { updatePhase(); }
 
 signals:
     // A new search starts: the receive paths go back to hunting.

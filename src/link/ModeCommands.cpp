@@ -63,6 +63,7 @@ bool ModeCommands::recall(ModeFamily family, int index)
     if (!validSlot(index))
         return false;
     m_writer.SendDatatoMCU(family == ModeFamily::Full ? Packet::CmdModeRecall : Packet::CmdHintRecall, index);
+    m_control.notifyStateChanged();
     return true;
 }
 
@@ -96,5 +97,6 @@ bool ModeCommands::save(ModeFamily family, int index, const QString& name)
     m_control.LinkLabelWindow(QStringLiteral("保存中..."), QStringLiteral("Saving..."));
     m_control.values().SessionReady = false;
     m_writer.MissedBeats = 0;
+    m_control.notifyStateChanged();
     return true;
 }

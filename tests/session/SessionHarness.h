@@ -80,6 +80,7 @@ struct SessionHarness {
     {
         for (qint64 i = 0; i < ms; ++i) {
             ++now;
+            deliverAll();  // the box answers within a millisecond
             maxTimersSeen = std::max(maxTimersSeen, activeTimers());
             if (s.searchTimerActive() && ++m_elapsed[0] >= LinkSession::kSearchIntervalMs) {
                 m_elapsed[0] = 0;
