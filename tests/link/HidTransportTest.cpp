@@ -220,3 +220,21 @@ TEST_F(HidTransportTest, PollingRaisesTheFirstDeviceChangeByItself)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own backend on this machine: discovery runs through the
+// platform calls and ends in exactly one of the two outcomes.
+TEST(HidPlatformBackendTest, DiscoveryRunsOnThePlatform)
+{
+    linktest::app();
+    HidTransport hid(CreatePlatformHidBackend());
+    int outcomes = 0;
+    QObject::connect(&hid, &Transport::deviceChosen, [&] { ++outcomes; });
+    QObject::connect(&hid, &Transport::deviceNotFound, [&] { ++outcomes; });
+    hid.deviceChange();
+    EXPECT_EQ(outcomes, 1);
+    EXPECT_EQ(hid.HidPresent(), hid.isOpen());
+}
+
+} // namespace
