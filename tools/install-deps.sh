@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the project builds with, if any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config ccache
-      qt6-base-dev libqt6serialport6-dev qt6-multimedia-dev
+      qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
       libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
       clang libclang-rt-14-dev xvfb)
 missing=()
