@@ -138,7 +138,7 @@ void LinkSession::TcpBtnClick()
     if (!tcp)
         return;
     tcp->close();
-    tcp->open(m_tcpHost + u':' + m_tcpPort);
+    tcp->open(tcpTarget());
 }
 
 void LinkSession::disconnectLink()

@@ -25,6 +25,7 @@
 #include "link/BulkTransfer.h"
 #include "link/LinkControl.h"
 #include "link/LinkIndication.h"
+#include "link/Transport.h"
 #include "link/ModeCommands.h"
 #include "link/WriteQueue.h"
 #include "model/ChannelSelection.h"
@@ -38,7 +39,6 @@
 
 class DialogService;
 class SessionUi;
-class Transport;
 
 class LinkSession : public QObject, public LinkControl {
     Q_OBJECT
@@ -70,7 +70,12 @@ public:
     void setSerialSelection(int index);
     // IPstrEdit / IPPortStrEdit.
     void setTcpTarget(const QString& host, const QString& port);
-    QString tcpTarget() const { return m_tcpHost + u':' + m_tcpPort; }
+    // "host:port", an IPv6 host in brackets.
+    QString tcpTarget() const
+    {
+        const QString host = m_tcpHost.contains(u':') ? u'[' + m_tcpHost + u']' : m_tcpHost;
+        return host + u':' + m_tcpPort;
+    }
     // LanguageFlag: 1 Chinese, 0 English.
     void setLanguageFlag(int languageFlag);
     int languageFlag() const { return m_languageFlag; }

@@ -1,0 +1,226 @@
+// qd5ctl against qd5-sim: real processes, TCP loopback on a free port and a
+// pseudo-terminal, with and without injected faults.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "qd5-tests-e2e";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication a(argc, argv);
+    return a;
+}
+
+const QString kBin = QStringLiteral(QD5_BINARY_DIR);
+
+// One qd5-sim process serving TCP on a free loopback port and a pty linked
+// into a temporary folder.
+class Sim {
+public:
+    explicit Sim(const QStringList& faults = {})
+    {
+        app();
+        m_link = m_dir.filePath("box");
+        m_proc.setProgram(kBin + "/qd5-sim");
+        m_proc.setArguments(QStringList {"--port", "0", "--link", m_link} + faults);
+        m_proc.start();
+        m_ok = m_proc.waitForStarted(10000);
+        QByteArray out;
+        while (m_ok && !out.contains("running")) {
+            if (!m_proc.waitForReadyRead(10000)) {
+                m_ok = false;
+                break;
+            }
+            out += m_proc.readAllStandardOutput();
+        }
+        const auto match = QRegularExpression("TCP on ([0-9.]+):(\\d+)").match(QString::fromUtf8(out));
+        m_ok = m_ok && match.hasMatch();
+        if (m_ok)
+            m_tcp = match.captured(1) + ':' + match.captured(2);
+    }
+    ~Sim()
+    {
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(5000))
+            m_proc.kill();
+    }
+    bool ok() const { return m_ok; }
+    QString tcp() const { return m_tcp; }
+    QString pty() const { return m_link; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_link;
+    QString m_tcp;
+    QProcess m_proc;
+    bool m_ok = false;
+};
+
+struct CtlRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CtlRun ctl(const QStringList& args, int deadlineMs = 120000)
+{
+    app();
+    QProcess p;
+    p.start(kBin + "/qd5ctl", args);
+    CtlRun r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(deadlineMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = "did not finish";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+int countSent(const QString& verboseErr, const QString& what)
+{
+    int n = 0;
+    for (const QString& line : verboseErr.split('\n'))
+        if (line.contains("] > ") && line.contains(what))
+            ++n;
+    return n;
+}
+
+TEST(CtlE2E, ReadOverTcpAndSerial)
+{
+    Sim sim;
+    ASSERT_TRUE(sim.ok());
+    for (const QStringList& link : {QStringList {"--tcp", sim.tcp()}, QStringList {"--serial", sim.pty()}}) {
+        const CtlRun r = ctl(link + QStringList {"read", "--verbose"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("current mode: 1-KTV")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("  * 1-Flat")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("full read over")) << r.err.toStdString();
+        // The box was told that the PC leaves.
+        EXPECT_EQ(countSent(r.err, "1E30"), 1);
+    }
+}
+
+TEST(CtlE2E, CorruptAnswersMakeStepsRepeatAndTheReadStillCompletes)
+{
+    Sim sim({"--corrupt-every", "9"});
+    ASSERT_TRUE(sim.ok());
+    const CtlRun r = ctl({"--serial", sim.pty(), "--verbose", "modes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("3-Club")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("3-Warm")) << r.out.toStdString();
+    // More requests than the 68 of an undisturbed read (plus probe and disconnect).
+    int sent = 0;
+    for (const QString& line : r.err.split('\n'))
+        if (line.contains("] > "))
+            ++sent;
+    EXPECT_GT(sent, 68 + 2);
+}
+
+TEST(CtlE2E, SilentBoxIsNotFound)
+{
+    Sim sim({"--silent"});
+    ASSERT_TRUE(sim.ok());
+    const CtlRun r = ctl({"--tcp", sim.tcp(), "read"});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("box not found"));
+}
+
+TEST(CtlE2E, BoxThatStopsAnsweringHeartbeatsEndsWatch)
+{
+    Sim sim({"--no-heartbeat"});
+    ASSERT_TRUE(sim.ok());
+    const CtlRun r = ctl({"--serial", sim.pty(), "watch"});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("link lost"));
+    // Online, then offline about five seconds after the first unanswered heartbeat.
+    const auto times = QRegularExpression("\\[\\s*([0-9.]+)\\] link (online|offline)").globalMatch(r.out);
+    double online = -1, offline = -1;
+    auto it = times;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        (m.captured(2) == "online" ? online : offline) = m.captured(1).toDouble();
+    }
+    ASSERT_GE(online, 0) << r.out.toStdString();
+    ASSERT_GE(offline, 0) << r.out.toStdString();
+    EXPECT_GT(offline - online, 5.0);
+    EXPECT_LT(offline - online, 7.5);
+}
+
+TEST(CtlE2E, SetThenGetAndModeSaveAndRecall)
+{
+    Sim sim;
+    ASSERT_TRUE(sim.ok());
+    const QStringList link {"--serial", sim.pty()};
+    CtlRun r = ctl(link + QStringList {"set", "3:17", "99", "4:17", "98", "0:3", "5"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = ctl(link + QStringList {"get", "3:17", "4:17", "0:3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "3:17 99\n4:17 98\n0:3 5\n");
+
+    r = ctl(link + QStringList {"save", "7", "Test"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = ctl(link + QStringList {"recall", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = ctl(link + QStringList {"read"});
+    EXPECT_TRUE(r.out.contains("current mode: 2-Party")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("7-Test")) << r.out.toStdString();
+    r = ctl(link + QStringList {"recall", "7"});
+    EXPECT_EQ(r.exitCode, 0);
+    r = ctl(link + QStringList {"get", "3:17"});
+    EXPECT_EQ(r.out, "3:17 99\n");  // mode 7 holds the settings saved above
+}
+
+TEST(CtlE2E, ReadToFileThenUpload)
+{
+    Sim sim;
+    ASSERT_TRUE(sim.ok());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("image.Nddt");
+    const QStringList link {"--serial", sim.pty()};
+    CtlRun r = ctl(link + QStringList {"read", "--out", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+    r = ctl(link + QStringList {"set", "3:17", "42"});
+    EXPECT_EQ(r.exitCode, 0);
+    r = ctl(link + QStringList {"upload", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = ctl(link + QStringList {"get", "3:17"});
+    EXPECT_NE(r.out, "3:17 42\n");
+}
+
+TEST(CtlE2E, BadArgumentsAndBadFilesExitWith4)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.Nddt");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a mode file\r\n");
+    }
+    for (const QStringList& args : {QStringList {"frobnicate"}, QStringList {"get", "31:0"},
+                                    QStringList {"set", "3:17"}, QStringList {"recall", "17"},
+                                    QStringList {"--tcp", "host:99999", "read"}, QStringList {},
+                                    QStringList {"upload", dir.filePath("missing.Nddt")},
+                                    QStringList {"upload", bad}}) {
+        const CtlRun r = ctl(args, 20000);
+        EXPECT_EQ(r.exitCode, 4) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+    const CtlRun help = ctl({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Exit codes"));
+}
+
+} // namespace

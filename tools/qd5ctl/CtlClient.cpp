@@ -1,0 +1,364 @@
+#include "CtlClient.h"
+
+#include "device/PacketLog.h"
+#include "link/HidBackend.h"
+#include "link/HidTransport.h"
+#include "link/Packet.h"
+#include "link/SerialTransport.h"
+#include "link/StreamAssembler.h"
+#include "link/TcpTransport.h"
+#include "model/ModuleLayout.h"
+#include "storage/ModeFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+void ConsoleDialogs::inform(const QString& text, const QString& caption, DialogIcon)
+{
+    if (verbose)
+        QTextStream(stderr) << "notice: " << text << " (" << caption << ")\n";
+}
+
+DialogButton ConsoleDialogs::ask(const QString&, const QString&, DialogButtons buttons, DialogIcon)
+{
+    return buttons == DialogButtons::YesNo ? DialogButton::No : DialogButton::Cancel;
+}
+
+namespace {
+
+ModeFileKind kindOfFile(const QString& path)
+{
+    return path.endsWith(".EQdt", Qt::CaseInsensitive) ? ModeFileKind::HintEq : ModeFileKind::WholeDevice;
+}
+
+QString addressText(int address) { return QString("%1:%2").arg(address / 256).arg(address % 256); }
+
+} // namespace
+
+CtlClient::CtlClient(CtlOptions options, QObject* parent)
+    : QObject(parent), m_opt(std::move(options)), m_out(stdout), m_err(stderr)
+{
+    m_dialogs.verbose = m_opt.verbose;
+    m_clock.start();
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        finish(ExitLinkLost, QString("timed out after %1 s").arg(m_opt.timeoutSeconds));
+    });
+    m_writesCheck.setInterval(LinkSession::kHoldIntervalMs);
+    connect(&m_writesCheck, &QTimer::timeout, this, &CtlClient::checkWritesDone);
+}
+
+CtlClient::~CtlClient() = default;
+
+QString CtlClient::seconds() const
+{
+    return QString::asprintf("%10.3f", double(m_clock.nsecsElapsed()) / 1e9);
+}
+
+void CtlClient::logLine(const QString& line)
+{
+    if (m_opt.verbose)
+        m_err << '[' << seconds() << "] " << line << Qt::endl;
+}
+
+void CtlClient::logFrame(char direction, LinkType link, QByteArrayView frame)
+{
+    if (!m_opt.verbose)
+        return;
+    static const char* names[] = {"hid", "ser", "tcp"};
+    m_err << '[' << seconds() << "] " << direction << ' ' << names[int(link)] << ' '
+          << PacketLog::Describe(frame) << Qt::endl;
+}
+
+QString CtlClient::linkText() const
+{
+    switch (m_stack->session().linkType()) {
+    case LinkType::UsbHid: return QStringLiteral("USB HID");
+    case LinkType::Serial: return QStringLiteral("serial ") + m_opt.serialPath;
+    case LinkType::Tcp: return QStringLiteral("TCP ") + m_stack->session().tcpTarget();
+    }
+    return {};
+}
+
+void CtlClient::start()
+{
+    if (m_opt.command == CtlCommand::Upload) {
+        QFile f(m_opt.uploadFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            finish(ExitBadInput, "cannot read " + m_opt.uploadFile + ": " + f.errorString());
+            return;
+        }
+        m_uploadBytes = f.read(kMaxModeFileBytes + 1);
+        m_uploadKind = kindOfFile(m_opt.uploadFile);
+        ParameterStore probe;
+        const ModeLoadStatus status = LoadModeBytes(m_uploadKind, m_uploadBytes, probe);
+        if (status != ModeLoadStatus::Accepted) {
+            finish(ExitBadInput, m_opt.uploadFile
+                       + (status == ModeLoadStatus::FormatError ? ": wrong file format" : ": the file is damaged"));
+            return;
+        }
+    }
+
+    m_stack = std::make_unique<LinkStack>(m_store, m_view, m_selection, m_dialogs);
+    LinkSession& s = m_stack->session();
+    connect(&s, &LinkSession::phaseChanged, this, &CtlClient::onPhase);
+    connect(&s, &LinkSession::packetSent, this,
+            [this](const QByteArray& p, LinkType l) { logFrame('>', l, p); });
+    connect(&m_stack->history(), &LinkHistory::lineAdded, this,
+            [this](const QString& line) { logLine("history: " + line); });
+
+    auto addLogged = [this](Transport* t) {
+        m_stack->addTransport(t);
+        const LinkType link = t->linkType();
+        if (link == LinkType::UsbHid) {
+            connect(t, &Transport::received, this, [this](const QByteArray& b) { logFrame('<', LinkType::UsbHid, b); });
+        } else {
+            auto assembler = std::make_unique<StreamAssembler>();
+            assembler->setSink({[this, link](const QByteArray& p) { logFrame('<', link, p); },
+                                [this, link](uint8_t second) {
+                                    const char ack[2] = {char(Packet::kAckByte), char(second)};
+                                    logFrame('<', link, QByteArrayView(ack, 2));
+                                }});
+            StreamAssembler* a = assembler.get();
+            m_logAssemblers.push_back(std::move(assembler));
+            connect(t, &Transport::received, this, [a](const QByteArray& b) { a->feed(b); });
+        }
+        // Pitch changes for watch: the receive path has applied the bytes by now.
+        connect(t, &Transport::received, this, [this] {
+            if (m_opt.command != CtlCommand::Watch || !m_everOnline)
+                return;
+            const int pitch = m_store.get(0, 3);
+            if (pitch != m_lastPitch) {
+                m_out << '[' << seconds() << "] music pitch " << pitch << Qt::endl;
+                m_lastPitch = pitch;
+            }
+        });
+    };
+
+    HidTransport* hid = nullptr;
+    if (m_opt.useHid) {
+        hid = new HidTransport(CreatePlatformHidBackend());
+        addLogged(hid);
+    }
+    if (!m_opt.serialPath.isEmpty()) {
+        addLogged(new SerialTransport());
+        s.setSerialPorts({m_opt.serialPath});
+    } else {
+        s.setSerialPorts({});
+    }
+    if (m_opt.useTcp) {
+        addLogged(new TcpTransport());
+        s.setTcpTarget(m_opt.tcpHost, m_opt.tcpPort);
+    }
+
+    if (m_opt.command != CtlCommand::Watch)
+        m_deadline.start(m_opt.timeoutSeconds * 1000);
+    logLine("search starts");
+    if (hid)
+        hid->startPolling();  // discovery starts the search (USB HID or the others)
+    else
+        s.LinkBtnClick(LinkButton::Link);
+}
+
+void CtlClient::onPhase(LinkPhase phase)
+{
+    const LinkPhase previous = m_lastPhase;
+    m_lastPhase = phase;
+    LinkSession& s = m_stack->session();
+    logLine(QString("link %1 (%2)").arg(LinkPhaseName(phase), s.indication().english));
+    if (m_opt.command == CtlCommand::Watch && !m_opt.verbose)
+        m_out << '[' << seconds() << "] link " << LinkPhaseName(phase) << Qt::endl;
+
+    if (phase == LinkPhase::Reading && previous == LinkPhase::Searching)
+        m_readStartMs = m_clock.elapsed();
+    if (phase == LinkPhase::Reading || phase == LinkPhase::Writing || phase == LinkPhase::Confirming)
+        m_sawTransfer = true;
+
+    if (phase == LinkPhase::Offline) {
+        if (m_everOnline)
+            finish(ExitLinkLost, "link lost");
+        else if (previous == LinkPhase::Searching)
+            finish(ExitNotFound, "box not found");
+        else
+            finish(ExitLinkLost, "transfer failed");
+        return;
+    }
+    if (phase == LinkPhase::Online) {
+        if (!m_everOnline) {
+            m_everOnline = true;
+            if (m_readStartMs >= 0)
+                logLine(QString("full read over %1 took %2 ms").arg(linkText()).arg(m_clock.elapsed() - m_readStartMs));
+            runCommand();
+        } else if (m_commandRunning && m_sawTransfer) {
+            // A recall's reload, a save's confirmation or an upload ended.
+            m_commandRunning = false;
+            switch (m_opt.command) {
+            case CtlCommand::Recall:
+                m_out << (m_opt.hint ? "hint mode " : "mode ") << m_opt.slot + 1 << " recalled" << Qt::endl;
+                break;
+            case CtlCommand::Save:
+                m_out << (m_opt.hint ? "hint mode " : "mode ") << m_opt.slot + 1 << " saved as \""
+                      << m_opt.name << '"' << Qt::endl;
+                break;
+            case CtlCommand::Upload:
+                m_out << "uploaded " << m_opt.uploadFile << Qt::endl;
+                break;
+            default:
+                break;
+            }
+            finish(ExitDone);
+        }
+    }
+}
+
+void CtlClient::runCommand()
+{
+    LinkSession& s = m_stack->session();
+    m_sawTransfer = false;
+    switch (m_opt.command) {
+    case CtlCommand::Read:
+        if (!m_opt.outFile.isEmpty()) {
+            if (!saveImage())
+                return;
+            m_out << "saved " << m_opt.outFile << Qt::endl;
+        } else {
+            printSummary();
+        }
+        finish(ExitDone);
+        return;
+    case CtlCommand::Get:
+        for (int a : m_opt.addresses)
+            m_out << addressText(a) << ' ' << m_store.at(a) << Qt::endl;
+        finish(ExitDone);
+        return;
+    case CtlCommand::Modes:
+        printModes();
+        finish(ExitDone);
+        return;
+    case CtlCommand::Set:
+        for (auto [address, value] : m_opt.writes) {
+            if (!selectChannelFor(address)) {
+                finish(ExitBadInput, addressText(address) + " is not written on its own (the editor keeps it in another module)");
+                return;
+            }
+        }
+        for (auto [address, value] : m_opt.writes) {
+            selectChannelFor(address);
+            s.SendDatatoMCU(address, value);
+        }
+        m_writesCheck.start();
+        return;
+    case CtlCommand::Upload:
+        LoadModeBytes(m_uploadKind, m_uploadBytes, m_store);
+        m_commandRunning = true;
+        s.DisCheckWindow(InfoOf(m_uploadKind).uploadMode);
+        return;
+    case CtlCommand::Recall:
+        m_commandRunning = true;
+        s.modes().recall(m_opt.hint ? ModeFamily::Hint : ModeFamily::Full, m_opt.slot);
+        return;
+    case CtlCommand::Save:
+        m_commandRunning = true;
+        s.modes().save(m_opt.hint ? ModeFamily::Hint : ModeFamily::Full, m_opt.slot, m_opt.name);
+        return;
+    case CtlCommand::Watch:
+        m_lastPitch = m_store.get(0, 3);
+        m_out << '[' << seconds() << "] online over " << linkText() << ", music pitch " << m_lastPitch << Qt::endl;
+        return;
+    }
+}
+
+bool CtlClient::selectChannelFor(int address)
+{
+    // Point the channel selection at the module written, so the edit path
+    // maps the address onto itself.
+    const int m = ModuleOfAddress(address);
+    ChannelSelection sel;
+    if (m == 3 || m == 4)
+        sel.ActiveMicModule = m;
+    else if (m >= 5 && m <= 7)
+        sel.ActiveEffectModule = m;
+    else if (m >= 8 && m <= 19) {
+        sel.ActiveOutputModule = m;
+        sel.OutputScene = m % 2 == 0 ? SceneSing : SceneDisco;
+    } else if (m >= 22 && m <= 24)
+        sel.ActiveHintModule = m;
+    if (MapToActiveChannel(sel, address) != address)
+        return false;
+    m_selection = sel;
+    return true;
+}
+
+void CtlClient::checkWritesDone()
+{
+    LinkSession& s = m_stack->session();
+    if (s.writer().queue().isEmpty() && m_stack->flags().AckReceived) {
+        m_writesCheck.stop();
+        for (auto [address, value] : m_opt.writes)
+            m_out << addressText(address) << ' ' << value << Qt::endl;
+        finish(ExitDone);
+    }
+}
+
+bool CtlClient::saveImage()
+{
+    const ModeFileKind kind = kindOfFile(m_opt.outFile);
+    QSaveFile f(m_opt.outFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(EncodeModeFile(kind, m_store)) < 0 || !f.commit()) {
+        finish(ExitBadInput, "cannot write " + m_opt.outFile + ": " + f.errorString());
+        return false;
+    }
+    return true;
+}
+
+void CtlClient::printSummary()
+{
+    const DeviceReport& r = m_stack->report();
+    m_out << "box: QD5 Digital Signal Processor over " << linkText() << Qt::endl;
+    if (!r.DeviceId.isEmpty())
+        m_out << "device id: " << r.DeviceId << Qt::endl;
+    const int mode = m_store.get(30, 2);
+    const int hintMode = m_store.get(30, 34);
+    auto nameOf = [](const auto& names, int i) {
+        return i >= 0 && i < kModeSlotCount ? names[size_t(i)] : QString("?");
+    };
+    m_out << "current mode: " << mode + 1 << '-' << nameOf(r.ModeNames, mode) << Qt::endl;
+    m_out << "current hint mode: " << hintMode + 1 << '-' << nameOf(r.HintModeNames, hintMode) << Qt::endl;
+    m_out << "music pitch: " << m_store.get(0, 3) << Qt::endl;
+    printModes();
+}
+
+void CtlClient::printModes()
+{
+    const DeviceReport& r = m_stack->report();
+    const int mode = m_store.get(30, 2);
+    const int hintMode = m_store.get(30, 34);
+    m_out << "modes:" << Qt::endl;
+    for (int i = 0; i < kModeSlotCount; ++i)
+        m_out << (i == mode ? "  * " : "    ") << i + 1 << '-' << r.ModeNames[size_t(i)] << Qt::endl;
+    m_out << "hint modes:" << Qt::endl;
+    for (int i = 0; i < kModeSlotCount; ++i)
+        m_out << (i == hintMode ? "  * " : "    ") << i + 1 << '-' << r.HintModeNames[size_t(i)] << Qt::endl;
+}
+
+void CtlClient::interrupt()
+{
+    finish(ExitDone, m_opt.command == CtlCommand::Watch ? QString() : QStringLiteral("interrupted"));
+}
+
+void CtlClient::finish(int code, const QString& message)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_deadline.stop();
+    m_writesCheck.stop();
+    if (!message.isEmpty())
+        m_err << "qd5ctl: " << message << Qt::endl;
+    if (m_stack)
+        m_stack->session().closeProgram();  // a connected box is told that we leave
+    logLine(QString("exit %1").arg(code));
+    // Give the transports a moment to put the last packet on the wire.
+    QTimer::singleShot(100, this, [this, code] { emit finished(code); });
+}

@@ -1,0 +1,84 @@
+#pragma once
+// qd5ctl's run: builds the link over the real transports, searches, reads
+// the image and carries out the command on the event loop with the
+// session's real timers.  finished(exitCode) ends the program.
+
+#include "CtlOptions.h"
+
+#include "common/DialogService.h"
+#include "link/LinkStack.h"
+#include "model/ChannelSelection.h"
+#include "model/ParameterStore.h"
+#include "storage/ModeFile.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+class StreamAssembler;
+
+// Notices go to stderr (with --verbose); questions are never asked.
+class ConsoleDialogs : public DialogService {
+public:
+    bool verbose = false;
+    void inform(const QString& text, const QString& caption, DialogIcon icon) override;
+    DialogButton ask(const QString& text, const QString& caption, DialogButtons buttons,
+                     DialogIcon icon) override;
+};
+
+class CtlClient : public QObject {
+    Q_OBJECT
+public:
+    explicit CtlClient(CtlOptions options, QObject* parent = nullptr);
+    ~CtlClient() override;
+
+    // Checks the input files and starts the search; false (after finish())
+    // when there is nothing to start.
+    void start();
+    // Ctrl-C: leave the box properly and end.
+    void interrupt();
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void onPhase(LinkPhase phase);
+    void onOnline();
+    void runCommand();
+    void checkWritesDone();
+    void finish(int code, const QString& message = QString());
+    void logLine(const QString& line);
+    void logFrame(char direction, LinkType link, QByteArrayView frame);
+    QString seconds() const;
+    QString linkText() const;
+
+    void printSummary();
+    void printModes();
+    bool saveImage();
+    bool selectChannelFor(int address);
+
+    CtlOptions m_opt;
+    QTextStream m_out;
+    QTextStream m_err;
+    ConsoleDialogs m_dialogs;
+    ParameterStore m_store;
+    ViewImage m_view;
+    ChannelSelection m_selection;
+    std::unique_ptr<LinkStack> m_stack;
+    std::vector<std::unique_ptr<StreamAssembler>> m_logAssemblers;
+    QByteArray m_uploadBytes;
+    ModeFileKind m_uploadKind {};
+
+    QElapsedTimer m_clock;
+    qint64 m_readStartMs = -1;
+    QTimer m_deadline;
+    QTimer m_writesCheck;
+    LinkPhase m_lastPhase = LinkPhase::Offline;
+    bool m_everOnline = false;
+    bool m_commandRunning = false;  // waiting for a recall, save, upload or writes
+    bool m_sawTransfer = false;
+    bool m_finished = false;
+    int m_lastPitch = -1;
+};

@@ -1,0 +1,217 @@
+#include "CtlOptions.h"
+
+#include "model/ParameterStore.h"
+
+namespace {
+
+bool parseInt(const QString& s, int lo, int hi, int* out)
+{
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    if (!ok || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+int ParseAddress(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    int m = 0, s = 0;
+    if (parts.size() != 2 || !parseInt(parts[0], 0, kModuleCount - 1, &m)
+        || !parseInt(parts[1], 0, kSlotsPerModule - 1, &s))
+        return -1;
+    return AddressOf(m, s);
+}
+
+CtlParseResult ParseCtlArguments(const QStringList& args)
+{
+    CtlOptions o;
+    QStringList rest;
+    auto fail = [](const QString& msg) { return CtlParseResult {std::nullopt, msg}; };
+
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto needValue = [&](QString* out) {
+            if (i + 1 >= args.size())
+                return false;
+            *out = args[++i];
+            return true;
+        };
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "-v" || a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--tcp") {
+            QString target;
+            if (!needValue(&target))
+                return fail("--tcp wants HOST[:PORT]");
+            o.useTcp = true;
+            // "host", "host:port", "[v6]:port", or a bare IPv6 address.
+            QString host = target, port = QStringLiteral("8899");
+            if (target.startsWith(u'[')) {
+                const int close = target.indexOf(u']');
+                const QString after = close < 0 ? QString() : target.mid(close + 1);
+                if (close < 0 || (!after.isEmpty() && !after.startsWith(u':')))
+                    return fail("--tcp wants HOST[:PORT], got \"" + target + "\"");
+                host = target.mid(1, close - 1);
+                if (!after.isEmpty())
+                    port = after.mid(1);
+            } else if (target.count(u':') == 1) {
+                host = target.section(u':', 0, 0);
+                port = target.section(u':', 1);
+            }
+            int p = 0;
+            if (host.isEmpty() || !parseInt(port, 1, 65535, &p))
+                return fail("--tcp wants HOST[:PORT] with a port in 1..65535, got \"" + target + "\"");
+            o.tcpHost = host;
+            o.tcpPort = port;
+        } else if (a == "--serial") {
+            if (!needValue(&o.serialPath) || o.serialPath.isEmpty())
+                return fail("--serial wants a port name or path");
+        } else if (a == "--hid") {
+            o.useHid = true;
+        } else if (a == "--timeout") {
+            QString v;
+            if (!needValue(&v) || !parseInt(v, 1, 86400, &o.timeoutSeconds))
+                return fail("--timeout wants a number of seconds in 1..86400");
+        } else if (a == "--out") {
+            if (!needValue(&o.outFile) || o.outFile.isEmpty())
+                return fail("--out wants a file name");
+        } else if (a == "--hint") {
+            o.hint = true;
+        } else if (a.startsWith("--")) {
+            return fail("unknown option " + a + " (see --help)");
+        } else {
+            rest << a;
+        }
+    }
+    if (o.help)
+        return {o, {}};
+    if (!o.useTcp && o.serialPath.isEmpty() && !o.useHid)
+        o.useTcp = true;
+    if (rest.isEmpty())
+        return fail("no command given (see --help)");
+
+    const QString cmd = rest.takeFirst();
+    auto noMore = [&](int n) { return rest.size() == n; };
+    if (cmd == "read") {
+        o.command = CtlCommand::Read;
+        if (!noMore(0))
+            return fail("read takes no arguments besides --out FILE");
+        if (!o.outFile.isEmpty() && !o.outFile.endsWith(".Nddt", Qt::CaseInsensitive)
+            && !o.outFile.endsWith(".EQdt", Qt::CaseInsensitive))
+            return fail("--out wants a file ending in .Nddt or .EQdt");
+    } else if (cmd == "get") {
+        o.command = CtlCommand::Get;
+        if (rest.isEmpty())
+            return fail("get wants at least one address M:S");
+        for (const QString& r : rest) {
+            const int addr = ParseAddress(r);
+            if (addr < 0)
+                return fail("bad address \"" + r + "\" (M:S, module 0..30, slot 0..164)");
+            o.addresses.push_back(addr);
+        }
+    } else if (cmd == "set") {
+        o.command = CtlCommand::Set;
+        if (rest.isEmpty() || rest.size() % 2 != 0)
+            return fail("set wants pairs of M:S VALUE");
+        for (int i = 0; i < rest.size(); i += 2) {
+            const int addr = ParseAddress(rest[i]);
+            int value = 0;
+            if (addr < 0)
+                return fail("bad address \"" + rest[i] + "\" (M:S, module 0..30, slot 0..164)");
+            if (!parseInt(rest[i + 1], 0, 65535, &value))
+                return fail("bad value \"" + rest[i + 1] + "\" (a whole number 0..65535)");
+            o.writes.push_back({addr, value});
+        }
+    } else if (cmd == "upload") {
+        o.command = CtlCommand::Upload;
+        if (!noMore(1))
+            return fail("upload wants one file (.Nddt or .EQdt)");
+        o.uploadFile = rest[0];
+        if (!o.uploadFile.endsWith(".Nddt", Qt::CaseInsensitive)
+            && !o.uploadFile.endsWith(".EQdt", Qt::CaseInsensitive))
+            return fail("upload wants a file ending in .Nddt or .EQdt");
+    } else if (cmd == "modes") {
+        o.command = CtlCommand::Modes;
+        if (!noMore(0))
+            return fail("modes takes no arguments");
+    } else if (cmd == "recall" || cmd == "save") {
+        const bool save = cmd == "save";
+        o.command = save ? CtlCommand::Save : CtlCommand::Recall;
+        if (rest.size() != (save ? 2 : 1))
+            return fail(save ? "save wants N NAME" : "recall wants N");
+        int n = 0;
+        if (!parseInt(rest[0], 1, 16, &n))
+            return fail("the mode number N must be 1..16, got \"" + rest[0] + "\"");
+        o.slot = n - 1;
+        if (save) {
+            o.name = rest[1];
+            if (o.name.size() > 20)
+                return fail("a mode name has at most 20 characters");
+            for (QChar c : o.name)
+                if (c.unicode() < 32 || c.unicode() > 126)
+                    return fail("a mode name takes printable ASCII characters only");
+        }
+    } else if (cmd == "watch") {
+        o.command = CtlCommand::Watch;
+        if (!noMore(0))
+            return fail("watch takes no arguments");
+    } else {
+        return fail("unknown command \"" + cmd + "\" (see --help)");
+    }
+    if (o.command != CtlCommand::Read && !o.outFile.isEmpty())
+        return fail("--out belongs to read");
+    if (o.hint && o.command != CtlCommand::Recall && o.command != CtlCommand::Save)
+        return fail("--hint belongs to recall and save");
+    return {o, {}};
+}
+
+QString CtlHelpText()
+{
+    return QStringLiteral(R"(Usage: qd5ctl [link] [--verbose] [--timeout S] COMMAND [ARGS]
+
+Remote control of a QD5 box from the command line.  Searches for the box,
+reads its whole image, then runs the command.
+
+Link (the search tries what is offered: USB HID, then the serial port,
+then TCP; with none given, TCP to 127.0.0.1:8899):
+  --tcp HOST[:PORT]   a network bridge (default port 8899; "[::1]:PORT" for IPv6)
+  --serial PATH       this serial port only (a name such as ttyUSB0 or a path)
+  --hid               USB HID (vendor 1984, product 0419)
+
+Commands:
+  read [--out FILE]   print identity, mode names and current modes; with
+                      --out save the image as a mode file (.Nddt: the whole
+                      device, .EQdt: the hint EQs)
+  get M:S [M:S ...]   print the values of module M, slot S
+  set M:S VALUE [M:S VALUE ...]
+                      write values (0..65535) as an edit would; exits when
+                      the box has acknowledged every write.  Addresses the
+                      editor keeps elsewhere (a right channel's limiter) are
+                      refused
+  upload FILE         load a .Nddt or .EQdt mode file and download it to the box
+  modes               list the box's full and hint mode names
+  recall [--hint] N   recall mode N (1..16); the image is read again
+  save [--hint] N NAME
+                      save the current settings as mode N under NAME (at
+                      most 20 printable ASCII characters)
+  watch               stay online; print link state and music pitch changes
+                      until Ctrl-C or until the link is lost
+
+Options:
+  --verbose, -v       print every packet sent and received with a timestamp
+                      (seconds since start) and the time of the full read
+  --timeout S         give up after S seconds (default 300; not for watch)
+  --help, -h          this text
+
+Exit codes:
+  0  done
+  2  box not found
+  3  link lost, transfer failed or timed out
+  4  bad arguments or bad file
+)");
+}
