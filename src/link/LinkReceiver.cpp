@@ -18,7 +18,12 @@ LinkReceiver::LinkReceiver(LinkType link, IncomingHandler& handler, LinkFlags& f
     m_assembler.setSink({
         [this](const QByteArray& packet) {
             m_handler.HandleIncoming(m_link, packet);
-            m_flags.transferState = TransferState::FrameIn;
+            // The serial receiver marks every complete packet as a frame
+            // after handling it.  TCP packets are only cut by the same
+            // assembler; the handler alone decides their state, so a
+            // heartbeat reply leaves Acked as on the other packet links.
+            if (m_link == LinkType::Serial)
+                m_flags.transferState = TransferState::FrameIn;
         },
         [this](uint8_t) { m_flags.raiseAck(); },
     });

@@ -169,3 +169,20 @@ TEST(ReceivePathTest, EchoRequestIsAnsweredOnTheSameTransport)
 }
 
 } // namespace
+
+// A heartbeat reply counts as an answer like an acknowledgement.  The serial
+// receiver marks every complete packet as a frame afterwards; on TCP the
+// handler's Acked stands, as it does on USB HID.
+TEST(ReceivePathTest, HeartbeatReplyStateByLink)
+{
+    const QByteArray reply = Packet::BuildPacket(Packet::WRModeWrite, 0x3000, QByteArray(12, '\0'));
+    struct Case { LinkType link; TransferState expected; };
+    for (const Case& c : {Case{LinkType::Serial, TransferState::FrameIn},
+                          Case{LinkType::Tcp, TransferState::Acked}}) {
+        PcSide pc(c.link);
+        pc.transport.feed(reply);
+        EXPECT_TRUE(pc.flags.DeviceAnswered);
+        EXPECT_TRUE(pc.flags.AckReceived);
+        EXPECT_EQ(pc.flags.transferState, c.expected) << int(c.link);
+    }
+}
