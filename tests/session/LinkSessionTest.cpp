@@ -257,6 +257,28 @@ TEST(LinkTransfers, FullAndHintDownloadsReachTheBox)
     }
 }
 
+TEST(LinkTransfers, UnansweredFirstStepAfterTheSearchIsRepeated)
+{
+    // The box answers the probe and then goes quiet: the full read's first
+    // step is waited for and sent again every 11 ticks, and the session
+    // stays on "连接中..." instead of hanging without a retry.
+    SessionHarness h(false, {"ttyA"}, "ttyA", false);
+    h.s.LinkBtnClick(LinkButton::Link);
+    h.runFor(1000);
+    ASSERT_TRUE(h.stack.flags().DeviceAnswered);
+    h.streamBox.faults().silent = true;
+    h.serial->clearWritten();
+    h.runFor(1000);  // the search tick starts the read
+    ASSERT_EQ(h.s.phase(), LinkPhase::Reading);
+    ASSERT_EQ(h.serial->written().size(), 1);
+    h.runFor(3 * 11 * 50);
+    EXPECT_EQ(h.serial->written().size(), 1 + 3);
+    for (const QByteArray& p : h.serial->written())
+        EXPECT_EQ(p, h.serial->written().front());
+    EXPECT_EQ(h.s.phase(), LinkPhase::Reading);
+    EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("连接中..."));
+}
+
 TEST(LinkTransfers, SilentBoxDuringTheReadEndsOffline)
 {
     SessionHarness h(false, {}, "", true);
