@@ -1,6 +1,8 @@
 // qd5ctl against qd5-sim: real processes, TCP loopback on a free port and a
 // pseudo-terminal, with and without injected faults.
 
+#include "storage/ModeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -171,13 +173,13 @@ TEST(CtlE2E, SetThenGetAndModeSaveAndRecall)
 
     r = ctl(link + QStringList {"save", "7", "Test"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // A recall prints the current mode as the box reports it after the reload.
     r = ctl(link + QStringList {"recall", "2"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    r = ctl(link + QStringList {"read"});
     EXPECT_TRUE(r.out.contains("current mode: 2-Party")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("7-Test")) << r.out.toStdString();
     r = ctl(link + QStringList {"recall", "7"});
     EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("current mode: 7-Test")) << r.out.toStdString();
     r = ctl(link + QStringList {"get", "3:17"});
     EXPECT_EQ(r.out, "3:17 99\n");  // mode 7 holds the settings saved above
 }
@@ -192,12 +194,22 @@ TEST(CtlE2E, ReadToFileThenUpload)
     CtlRun r = ctl(link + QStringList {"read", "--out", file});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(QFile::exists(file));
-    r = ctl(link + QStringList {"set", "3:17", "42"});
-    EXPECT_EQ(r.exitCode, 0);
-    r = ctl(link + QStringList {"upload", file});
+    // The saved image loads; changed on the PC and uploaded, the box holds the change.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ParameterStore image;
+    ASSERT_EQ(LoadModeBytes(ModeFileKind::WholeDevice, f.readAll(), image), ModeLoadStatus::Accepted);
+    ASSERT_NE(image.get(3, 17), 42);
+    image.set(3, 17, 42);
+    const QString edited = dir.filePath("edited.Nddt");
+    QFile out(edited);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(EncodeModeFile(ModeFileKind::WholeDevice, image));
+    out.close();
+    r = ctl(link + QStringList {"upload", edited});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = ctl(link + QStringList {"get", "3:17"});
-    EXPECT_NE(r.out, "3:17 42\n");
+    EXPECT_EQ(r.out, "3:17 42\n");
 }
 
 TEST(CtlE2E, BadArgumentsAndBadFilesExitWith4)

@@ -196,6 +196,7 @@ void CtlClient::onPhase(LinkPhase phase)
             switch (m_opt.command) {
             case CtlCommand::Recall:
                 m_out << (m_opt.hint ? "hint mode " : "mode ") << m_opt.slot + 1 << " recalled" << Qt::endl;
+                printCurrentMode(m_opt.hint);  // as the box reports it after the reload
                 break;
             case CtlCommand::Save:
                 m_out << (m_opt.hint ? "hint mode " : "mode ") << m_opt.slot + 1 << " saved as \""
@@ -318,15 +319,19 @@ void CtlClient::printSummary()
     m_out << "box: QD5 Digital Signal Processor over " << linkText() << Qt::endl;
     if (!r.DeviceId.isEmpty())
         m_out << "device id: " << r.DeviceId << Qt::endl;
-    const int mode = m_store.get(30, 2);
-    const int hintMode = m_store.get(30, 34);
-    auto nameOf = [](const auto& names, int i) {
-        return i >= 0 && i < kModeSlotCount ? names[size_t(i)] : QString("?");
-    };
-    m_out << "current mode: " << mode + 1 << '-' << nameOf(r.ModeNames, mode) << Qt::endl;
-    m_out << "current hint mode: " << hintMode + 1 << '-' << nameOf(r.HintModeNames, hintMode) << Qt::endl;
+    printCurrentMode(false);
+    printCurrentMode(true);
     m_out << "music pitch: " << m_store.get(0, 3) << Qt::endl;
     printModes();
+}
+
+void CtlClient::printCurrentMode(bool hint)
+{
+    const DeviceReport& r = m_stack->report();
+    const int mode = m_store.get(30, hint ? 34 : 2);
+    const auto& names = hint ? r.HintModeNames : r.ModeNames;
+    const QString name = mode >= 0 && mode < kModeSlotCount ? names[size_t(mode)] : QStringLiteral("?");
+    m_out << (hint ? "current hint mode: " : "current mode: ") << mode + 1 << '-' << name << Qt::endl;
 }
 
 void CtlClient::printModes()

@@ -56,6 +56,8 @@ private:
 
     void printSummary();
     void printModes();
+    // "current mode: n-name" (or the hint mode's line).
+    void printCurrentMode(bool hint);
     bool saveImage();
     bool selectChannelFor(int address);
 

@@ -195,7 +195,8 @@ Commands:
                       refused
   upload FILE         load a .Nddt or .EQdt mode file and download it to the box
   modes               list the box's full and hint mode names
-  recall [--hint] N   recall mode N (1..16); the image is read again
+  recall [--hint] N   recall mode N (1..16); the image is read again and
+                      the current mode printed
   save [--hint] N NAME
                       save the current settings as mode N under NAME (at
                       most 20 printable ASCII characters)
