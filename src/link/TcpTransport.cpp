@@ -1,5 +1,7 @@
 #include "link/TcpTransport.h"
 
+#include <utility>
+
 std::optional<TcpTransport::Endpoint> TcpTransport::parseTarget(const QString& target)
 {
     const QString t = target.trimmed();
@@ -24,6 +26,10 @@ TcpTransport::TcpTransport(QObject* parent) : Transport(parent)
             emit received(bytes);
     });
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        // What was written while connecting goes first, in order.
+        const QList<QByteArray> pending = std::exchange(m_pending, {});
+        for (const QByteArray& packet : pending)
+            m_socket.write(packet);
         emit historyLine(QStringLiteral("TCP: connected to %1:%2")
                              .arg(m_socket.peerName())
                              .arg(m_socket.peerPort()));
@@ -33,6 +39,10 @@ TcpTransport::TcpTransport(QObject* parent) : Transport(parent)
     // Every socket error ends here and goes no further than the history.
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         emit historyLine(QStringLiteral("TCP: ") + m_socket.errorString());
+    });
+    connect(&m_socket, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
+        if (s == QAbstractSocket::UnconnectedState)
+            m_pending.clear();  // the connect failed: nothing will carry them
     });
 }
 
@@ -51,9 +61,15 @@ bool TcpTransport::open(const QString& target)
                              .arg(target));
         return false;
     }
-    m_socket.abort();
+    close();
     m_socket.connectToHost(endpoint->host, endpoint->port);
     return true;
+}
+
+bool TcpTransport::connecting() const
+{
+    const auto s = m_socket.state();
+    return s == QAbstractSocket::HostLookupState || s == QAbstractSocket::ConnectingState;
 }
 
 bool TcpTransport::isOpen() const
@@ -63,6 +79,7 @@ bool TcpTransport::isOpen() const
 
 void TcpTransport::close()
 {
+    m_pending.clear();
     m_socket.abort();
 }
 
@@ -70,4 +87,6 @@ void TcpTransport::write(const QByteArray& packet)
 {
     if (isOpen())
         m_socket.write(packet);
+    else if (connecting() && m_pending.size() < kMaxPendingPackets)
+        m_pending.append(packet);
 }

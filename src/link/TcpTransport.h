@@ -5,9 +5,16 @@
 // a connect that fails simply yields no answer (the search moves on).
 // Socket errors are never raised: each becomes one history line.  Received
 // bytes are passed on as they arrive; the receive path reassembles them.
+//
+// Packets written while the connect is still under way are held (at most
+// kMaxPendingPackets of them) and sent, in order, the moment the socket
+// connects, so the search probe written right after open() reaches the box.
+// They are dropped when the transport is closed or reopened, or when the
+// connect fails.
 
 #include "link/Transport.h"
 
+#include <QList>
 #include <QTcpSocket>
 #include <optional>
 
@@ -34,12 +41,20 @@ public:
     // Connected (a connect in progress is not yet open).
     bool isOpen() const override;
     void close() override;
-    // Sends while connected; otherwise the packet is dropped (TCP writes go
-    // out "open or not" and an unconnected socket carries nothing).
+    static constexpr int kMaxPendingPackets = 16;
+
+    // Sends while connected; holds the packet while a connect is under way
+    // (beyond kMaxPendingPackets it is dropped); drops it otherwise.
     void write(const QByteArray& packet) override;
+
+    // Packets held for the connect under way.
+    int pendingPackets() const { return int(m_pending.size()); }
 
     QTcpSocket& socket() { return m_socket; }
 
 private:
+    bool connecting() const;
+
     QTcpSocket m_socket;
+    QList<QByteArray> m_pending;
 };

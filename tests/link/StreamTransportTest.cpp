@@ -44,16 +44,16 @@ class TcpPeer : public Peer {
 public:
     TcpPeer() { m_server.listen(QHostAddress::LocalHost, 0); }
     quint16 port() const { return m_server.serverPort(); }
-    bool accept()
+    bool accept(int capMs = 5000)
     {
-        if (!waitUntil([&] { return m_server.hasPendingConnections(); }))
+        if (!waitUntil([&] { return m_server.hasPendingConnections(); }, capMs))
             return false;
         m_socket.reset(m_server.nextPendingConnection());
         m_socket->setParent(nullptr);
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         return true;
     }
-    QByteArray take() override { return m_socket->readAll(); }
+    QByteArray take() override { return m_socket ? m_socket->readAll() : QByteArray(); }
     void put(const QByteArray& bytes) override
     {
         m_socket->write(bytes);
@@ -286,10 +286,76 @@ TEST(TcpTransportTest, RefusedConnectIsOnlyAHistoryLine)
     LinkHistory history;
     history.attach(tcp);
     ASSERT_TRUE(tcp.open(QStringLiteral("127.0.0.1:%1").arg(port)));
-    tcp.write(Packet::BuildAckSignPacket(Packet::LinkProbe));  // not connected: dropped
+    tcp.write(Packet::BuildAckSignPacket(Packet::LinkProbe));  // held while connecting
+    EXPECT_EQ(tcp.pendingPackets(), 1);
     ASSERT_TRUE(waitUntil([&] { return history.size() > 0; }));
     EXPECT_TRUE(history.lastLine().startsWith("TCP: "));
     EXPECT_FALSE(tcp.isOpen());
+    EXPECT_EQ(tcp.pendingPackets(), 0);  // the failed connect drops them
+    tcp.write(Packet::BuildAckSignPacket(Packet::LinkProbe));  // not connecting: dropped
+    EXPECT_EQ(tcp.pendingPackets(), 0);
+}
+
+// The search writes its probe right after starting the connect: the probe
+// waits for the connection and is the first thing the box gets, so the box
+// answers the first probe.  Only a bounded number of packets wait.
+TEST(TcpTransportTest, PacketsWrittenWhileConnectingGoOutOnConnect)
+{
+    linktest::app();
+    TcpPeer peer;
+    TcpTransport tcp;
+    ASSERT_TRUE(tcp.open(QStringLiteral("127.0.0.1:%1").arg(peer.port())));
+    ASSERT_FALSE(tcp.isOpen());  // the connect completes in the event loop
+    QByteArray expected;
+    for (int i = 0; i < TcpTransport::kMaxPendingPackets + 4; ++i) {
+        const QByteArray p = Packet::BuildShortPacket(Packet::WRModeWrite, 3 * 256 + 0, uint16_t(i));
+        tcp.write(p);
+        if (i < TcpTransport::kMaxPendingPackets)
+            expected += p;
+    }
+    EXPECT_EQ(tcp.pendingPackets(), TcpTransport::kMaxPendingPackets);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(waitUntil([&] { return tcp.isOpen(); }));
+    const QByteArray after = Packet::BuildAckSignPacket(Packet::LinkHeartbeat);
+    tcp.write(after);
+    expected += after;
+    QByteArray atBox;
+    ASSERT_TRUE(waitUntil([&] {
+        atBox += peer.take();
+        return atBox.size() >= expected.size();
+    }));
+    EXPECT_EQ(atBox.toHex(), expected.toHex());
+    EXPECT_EQ(tcp.pendingPackets(), 0);
+}
+
+TEST(TcpTransportTest, CloseAndReopenDropWhatWaitsForTheConnect)
+{
+    linktest::app();
+    TcpPeer peer;
+    TcpTransport tcp;
+    const QString target = QStringLiteral("127.0.0.1:%1").arg(peer.port());
+    const QByteArray stale = Packet::BuildShortPacket(Packet::WRModeWrite, 3 * 256 + 0, 1);
+    ASSERT_TRUE(tcp.open(target));
+    tcp.write(stale);
+    tcp.close();
+    EXPECT_EQ(tcp.pendingPackets(), 0);
+    ASSERT_TRUE(tcp.open(target));
+    tcp.write(stale);
+    ASSERT_TRUE(tcp.open(target));  // a new attempt starts clean
+    EXPECT_EQ(tcp.pendingPackets(), 0);
+    const QByteArray probe = Packet::BuildAckSignPacket(Packet::LinkProbe);
+    tcp.write(probe);
+    ASSERT_TRUE(waitUntil([&] { return tcp.isOpen(); }));
+    // The server may have queued the aborted attempts first; the live one
+    // is the last to be accepted.
+    QByteArray atBox;
+    ASSERT_TRUE(waitUntil([&] {
+        while (peer.accept(0)) {
+        }
+        atBox = peer.take();
+        return !atBox.isEmpty();
+    }));
+    EXPECT_EQ(atBox.toHex(), probe.toHex());
 }
 
 #ifdef QD5_HAVE_SERIALPORT
