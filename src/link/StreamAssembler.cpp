@@ -2,6 +2,8 @@
 
 #include "link/Packet.h"
 
+#include <utility>
+
 // Byte-at-a-time form of the serial receive assembler.  Feeding a stream in
 // any split gives the same packets as feeding it whole: the assembler only
 // ever waits for bytes, it never decides on a chunk boundary.
@@ -13,6 +15,24 @@
 // the next byte must be BB, AA or CC; any other byte is dropped with the EE.
 
 void StreamAssembler::feed(QByteArrayView chunk)
+{
+    if (m_feeding) {
+        const qsizetype room = kMaxHeldBytes - m_held.size();
+        const qsizetype kept = qMin(room, chunk.size());
+        m_held.append(chunk.first(kept));
+        m_dropped += uint64_t(chunk.size() - kept);
+        return;
+    }
+    m_feeding = true;
+    take(chunk);
+    while (!m_held.isEmpty()) {
+        const QByteArray next = std::exchange(m_held, {});
+        take(next);
+    }
+    m_feeding = false;
+}
+
+void StreamAssembler::take(QByteArrayView chunk)
 {
     for (char ch : chunk) {
         const uint8_t b = uint8_t(ch);

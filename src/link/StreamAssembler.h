@@ -27,8 +27,13 @@ public:
     void setSink(Sink sink) { m_sink = std::move(sink); }
 
     // Takes the next chunk of the stream; calls the sink for every packet or
-    // acknowledgement completed by it, in order.
+    // acknowledgement completed by it, in order.  A chunk fed while a sink
+    // call is still running (a sink that shows a modal notice lets the event
+    // loop deliver more bytes) is kept and taken after the current chunk, so
+    // the stream keeps its order; at most kMaxHeldBytes wait that way, the
+    // rest is dropped.
     void feed(QByteArrayView chunk);
+    static constexpr int kMaxHeldBytes = 64 * 1024;
     // Back to Hunt, dropping any partial packet (a new search starts).
     void reset();
 
@@ -37,7 +42,11 @@ public:
     uint64_t droppedBytes() const { return m_dropped; }
 
 private:
+    void take(QByteArrayView chunk);
+
     Sink m_sink;
+    bool m_feeding = false;
+    QByteArray m_held;  // chunks that came in during a sink call
     RxState m_state = RxState::Hunt;
     QByteArray m_buffer;  // ReceiveBuffer of the packet being assembled
     int m_expected = 0;

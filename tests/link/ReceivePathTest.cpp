@@ -186,3 +186,41 @@ TEST(ReceivePathTest, HeartbeatReplyStateByLink)
         EXPECT_EQ(pc.flags.transferState, c.expected) << int(c.link);
     }
 }
+
+// A modal notice runs the event loop, so more bytes may come in while the
+// handler is still busy with a packet.  They are taken after the rest of the
+// chunk in hand: the stream keeps its order and no packet is torn.
+TEST(ReceivePathTest, BytesArrivingDuringANoticeKeepTheirOrder)
+{
+    struct NoticeDialogs : ScriptedDialogs {
+        std::function<void()> whileShown;
+        void inform(const QString& text, const QString& caption, DialogIcon icon) override
+        {
+            ScriptedDialogs::inform(text, caption, icon);
+            if (auto f = std::exchange(whileShown, {}))
+                f();
+        }
+    };
+    for (LinkType link : {LinkType::Serial, LinkType::Tcp}) {
+        SCOPED_TRACE(int(link));
+        ParameterStore store;
+        LinkFlags flags;
+        DeviceReport report;
+        NoticeDialogs dialogs;
+        IncomingHandler handler(store, flags, report, dialogs, {});
+        LinkReceiver receiver(link, handler, flags);
+
+        // A heartbeat reply without its byte 16 is short: the notice shows.
+        const QByteArray shortReply = Packet::BuildPacket(Packet::WRModeWrite, 0x3000, hex("0000"));
+        const QByteArray a = Packet::BuildPacket(Packet::WRModeWrite, 0x0300, hex("0100 0B00"));
+        const QByteArray b = Packet::BuildShortPacket(Packet::WRModeWrite, 0x0300, 2);
+        dialogs.whileShown = [&] { receiver.feed(b.left(4)); };
+        receiver.feed(shortReply + a);
+        receiver.feed(b.mid(4));
+
+        EXPECT_EQ(dialogs.texts(), QStringList {IncomingHandler::shortPacketText()});
+        EXPECT_EQ(store.get(3, 1), 11);  // a was applied
+        EXPECT_EQ(store.get(3, 0), 2);   // and b after it
+        EXPECT_EQ(receiver.assembler().state(), StreamAssembler::RxState::Hunt);
+    }
+}

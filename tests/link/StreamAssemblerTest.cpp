@@ -137,3 +137,31 @@ TEST(StreamAssembler, SinkMayResetWhileCalled)
 }
 
 } // namespace
+
+namespace {
+
+// Chunks fed while a sink call runs wait for the chunk in hand, up to a cap.
+TEST(StreamAssembler, ChunksFedFromASinkWaitTheirTurn)
+{
+    const QByteArray write = hex("F5C006B70300780027");
+    const QByteArray probe = hex("F5C006B01E160000D9");
+    const QByteArray noise(StreamAssembler::kMaxHeldBytes, char(0x11));
+    StreamAssembler a;
+    QList<QByteArray> events;
+    bool fedInside = false;
+    a.setSink({[&](const QByteArray& p) {
+                   events.append(p.toHex());
+                   if (!std::exchange(fedInside, true)) {
+                       a.feed(probe);
+                       a.feed(noise);  // only kMaxHeldBytes - 9 of it is held
+                   }
+               },
+               [&](uint8_t b) { events.append("ack:" + QByteArray::number(b, 16)); }});
+    a.feed(write + hex("EEBB"));
+    EXPECT_EQ(events, (QList<QByteArray> {kWrite, "ack:bb", kProbe}));
+    EXPECT_EQ(a.state(), StreamAssembler::RxState::Hunt);
+    // The 9 bytes over the cap, plus the held noise hunted through.
+    EXPECT_EQ(a.droppedBytes(), uint64_t(noise.size()));
+}
+
+} // namespace
