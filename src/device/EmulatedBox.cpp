@@ -323,7 +323,10 @@ void EmulatedBox::sendPacket(QByteArray packet, std::vector<QByteArray>& out)
     if (m_faults.corruptEvery > 0 && m_answerCount % m_faults.corruptEvery == 0)
         packet.back() = char(uint8_t(packet.back()) ^ 0xFF);
     if (m_faults.shortAnswers) {
-        // Fewer bytes than the length byte promises: one short of it.
+        // Four bytes fewer than the length byte promises (the header and
+        // length byte always stay): over a stream the receiver waits for
+        // bytes that belong to the next answer; over USB HID the zero
+        // padding takes their place and the checksum fails.
         packet.truncate(std::max<qsizetype>(3, packet.size() - 4));
     }
     out.push_back(frame(packet));
