@@ -16,12 +16,21 @@ using Spectrum = std::vector<std::complex<double>>;
 Spectrum DirectDft(const std::vector<TComplex>& x)
 {
     const std::size_t n = x.size();
+    // exp(-2 pi i m / n) for m = 0 .. n-1; term (j, k) uses m = j*k mod n.
+    Spectrum root(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        const double a = -2.0 * M_PI * double(m) / double(n);
+        root[m] = {std::cos(a), std::sin(a)};
+    }
     Spectrum out(n);
     for (std::size_t k = 0; k < n; ++k) {
         std::complex<double> sum = 0;
+        std::size_t m = 0;
         for (std::size_t j = 0; j < n; ++j) {
-            const double a = -2.0 * M_PI * double((j * k) % n) / double(n);
-            sum += std::complex<double>(x[j].Re, x[j].Im) * std::complex<double>(std::cos(a), std::sin(a));
+            sum += std::complex<double>(x[j].Re, x[j].Im) * root[m];
+            m += k;
+            if (m >= n)
+                m -= n;
         }
         out[k] = sum;
     }
