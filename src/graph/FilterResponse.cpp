@@ -1,9 +1,7 @@
 #include "graph/FilterResponse.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
 
 // How one shape is computed.  A biquad b0..b2 / a0..a2 has the squared
 // magnitude
@@ -71,7 +69,7 @@ double IndexMapValue(IndexMap map, int i)
 // maps of shelves and crossovers hold N constant at both ends: indices
 // 0..heldLow share one N, and so do heldHigh..461.
 struct PhiTable {
-    alignas(16) std::array<double, kValues + 1> phi;  // one spare entry for pairwise loops
+    std::array<double, kValues> phi;
     int heldLow;
     int heldHigh;
 };
@@ -83,7 +81,6 @@ PhiTable MakePhiTable(IndexMap map)
         const double h = 2.0 * std::sin(kPi / CurvePointMax * IndexMapValue(map, i) / 2.0);
         t.phi[i] = h * h;
     }
-    t.phi[kValues] = t.phi[kValues - 1];
     t.heldLow = 0;
     while (t.heldLow + 1 < kValues && IndexMapValue(map, t.heldLow + 1) == IndexMapValue(map, 0))
         ++t.heldLow;
@@ -191,54 +188,13 @@ Biquad CrossoverBiquad(SectionKind kind, bool highPass)
 
 // ---- evaluation and placement ------------------------------------------------
 
-// The shapes are evaluated two prototype indices at a time.
-#if defined(__GNUC__) || defined(__clang__)
-#define QD5_CURVE_VECTORS 1
-typedef double Vec2d __attribute__((vector_size(16)));
-typedef long long Vec2q __attribute__((vector_size(16)));
-
-// Natural logarithm of two positive normal numbers, to about 1e-11 (which is
-// 5e-11 dB): x = m * 2^e
-// with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s) with s = (m - 1) / (m + 1).
-inline Vec2d Ln(Vec2d x)
-{
-    Vec2q bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    const Vec2q mantissaBits = (bits & 0x000FFFFFFFFFFFFFLL) | 0x3FF0000000000000LL;  // m in [1, 2)
-    const Vec2q exponentBits = ((bits >> 52) & 0x7FF) | 0x4330000000000000LL;          // 2^52 + biased e
-    Vec2d m, e;
-    std::memcpy(&m, &mantissaBits, sizeof m);
-    std::memcpy(&e, &exponentBits, sizeof e);
-    e -= 4503599627370496.0 + 1023.0;
-    const Vec2q big = m > 1.4142135623730951;  // lanes: -1 where true
-    m = big ? m * 0.5 : m;
-    e = big ? e + 1.0 : e;
-    const Vec2d s = (m - 1.0) / (m + 1.0);
-    const Vec2d s2 = s * s;
-    const Vec2d p = ((((s2 * (1.0 / 11) + 1.0 / 9) * s2 + 1.0 / 7) * s2 + 1.0 / 5) * s2 + 1.0 / 3) * s2 + 1.0;
-    return e * 0.69314718055994530942 + 2.0 * s * p;
-}
-#endif
-
-// Power ratios |B|^2 / |A|^2 of one section at prototype indices a..b (b - a + 1
-// rounded up to even entries are written).
+// Power ratios |B|^2 / |A|^2 of one section at prototype indices a..b.
 void SectionRatios(const PowerPoly& p, const double* phi, int a, int b, double* ratio)
 {
-#ifdef QD5_CURVE_VECTORS
-    for (int i = a; i <= b; i += 2) {
-        Vec2d f;
-        std::memcpy(&f, phi + i, sizeof f);
-        const Vec2d num = f * (f * p.B02 - p.B1) + p.B0;
-        const Vec2d den = f * (f * p.A02 - p.A1) + p.A0;
-        const Vec2d r = num / den;
-        std::memcpy(ratio + i, &r, sizeof r);
-    }
-#else
     for (int i = a; i <= b; ++i) {
         const double f = phi[i];
         ratio[i] = (f * (f * p.B02 - p.B1) + p.B0) / (f * (f * p.A02 - p.A1) + p.A0);
     }
-#endif
 }
 
 // dB values at prototype indices lo..hi of the sum of the given sections.
@@ -253,7 +209,7 @@ void EvaluateShape(const PowerPoly* sections, int count, const PhiTable& table, 
     const int a = std::clamp(table.heldLow, lo, hi);
     const int b = std::clamp(table.heldHigh, a, hi);
 
-    alignas(16) double ratio[kValues + 1];
+    double ratio[kValues];
     double product[kValues];
     std::fill(product + a, product + b + 1, 1.0);
     for (int k = 0; k < count; ++k) {
@@ -272,23 +228,8 @@ void EvaluateShape(const PowerPoly* sections, int count, const PhiTable& table, 
     }
 
     constexpr double kDbPerLn = 4.3429448190325182765;  // 10 / ln(10)
-#ifdef QD5_CURVE_VECTORS
-    auto isNormal = [](double x) { return x >= DBL_MIN && x <= DBL_MAX; };
-    for (int i = a; i <= b; i += 2) {
-        const Vec2d x = {product[i], i + 1 <= b ? product[i + 1] : 1.0};
-        Vec2d v = Ln(x);
-        if (!isNormal(x[0]) || !isNormal(x[1])) {  // 0, denormal, negative, inf, NaN
-            v[0] = std::log(x[0]);
-            v[1] = std::log(x[1]);
-        }
-        values[i] = float(v[0] * kDbPerLn);
-        if (i + 1 <= b)
-            values[i + 1] = float(v[1] * kDbPerLn);
-    }
-#else
     for (int i = a; i <= b; ++i)
         values[i] = float(kDbPerLn * std::log(product[i]));
-#endif
     std::fill(values + lo, values + a, values[a]);
     std::fill(values + b + 1, values + hi + 1, values[b]);
 }
