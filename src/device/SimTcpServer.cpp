@@ -4,6 +4,12 @@
 
 #include <QTimer>
 
+namespace {
+// Payload of the echo request sent on connect; the client returns it under
+// 0x1E17 (see EmulatedBox::lastEcho()).
+const QByteArray kAnnounceEcho = QByteArray::fromHex("5A01");
+} // namespace
+
 SimTcpServer::SimTcpServer(EmulatedBox& box, QObject* parent)
     : QObject(parent)
     , m_box(box)
@@ -58,7 +64,7 @@ void SimTcpServer::onNewConnection()
             log(QStringLiteral("tcp: client %1:%2 connected").arg(socket->peerAddress().toString()).arg(socket->peerPort()));
         emit clientConnected();
         if (m_announce)
-            writeFrames({m_box.identityPacket(), m_box.managerPasswordPacket()});
+            writeFrames({m_box.identityPacket(), m_box.managerPasswordPacket(), m_box.echoRequestPacket(kAnnounceEcho)});
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // Writes a frame the box sends on its own (echo request, manager
     // password, identity) to the connected client, if any.
     void sendUnsolicited(const QByteArray& frame);
-    // Send the identity and manager password packets to every new client.
+    // Send the identity, manager password and echo request packets (the
+    // packets a box sends on its own) to every new client.
     void setAnnounceOnConnect(bool on) { m_announce = on; }
 
     // One line per packet in either direction, when set.

@@ -143,7 +143,7 @@ TEST(SimTcpServer, NewClientReplacesTheOldAndDelayIsApplied)
     EXPECT_EQ(got, QByteArray::fromHex("EEBB"));
 }
 
-TEST(SimTcpServer, AnnounceSendsIdentityAndManagerPassword)
+TEST(SimTcpServer, AnnounceSendsTheBoxsOwnPackets)
 {
     app();
     EmulatedBox box;
@@ -154,9 +154,16 @@ TEST(SimTcpServer, AnnounceSendsIdentityAndManagerPassword)
     FrameCollector in;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { in.assembler.feed(socket.readAll()); });
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
-    ASSERT_TRUE(waitFor([&] { return in.frames.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return in.frames.size() >= 3; }));
     EXPECT_EQ(in.frames[0], box.identityPacket());
     EXPECT_EQ(in.frames[1], box.managerPasswordPacket());
+    ASSERT_EQ(Packet::AddressOf(in.frames[2]), Packet::CmdProbe);  // echo request
+    // The PC returns the payload unchanged under 0x1E17; the box keeps it.
+    const QByteArray payload = Packet::PayloadOf(in.frames[2]).toByteArray();
+    EXPECT_FALSE(payload.isEmpty());
+    socket.write(Packet::BuildPacket(Packet::WRModeWrite, Packet::CmdEcho, payload));
+    ASSERT_TRUE(waitFor([&] { return !box.lastEcho().isEmpty(); }));
+    EXPECT_EQ(box.lastEcho(), payload);
 }
 
 // Opens the slave side of the pty the way a serial port is opened.

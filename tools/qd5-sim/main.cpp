@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     const QCommandLineOption noPtyOpt(QStringLiteral("no-pty"), QStringLiteral("Do not create a pseudo-terminal."));
     const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Make PATH a symlink to the pseudo-terminal (an existing symlink is replaced, any other file is left alone)."), QStringLiteral("path"));
     const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("Print one line per packet received and sent."));
-    const QCommandLineOption announceOpt(QStringLiteral("announce"), QStringLiteral("Send the identity and manager password packets to every new TCP client."));
+    const QCommandLineOption announceOpt(QStringLiteral("announce"), QStringLiteral("Send the packets a box sends on its own to every new TCP client: identity, manager password and an echo request (the client's echo shows in the --log)."));
     const QCommandLineOption silentOpt(QStringLiteral("silent"), QStringLiteral("Fault: answer nothing at all."));
     const QCommandLineOption dropAckOpt(QStringLiteral("drop-ack-every"), QStringLiteral("Fault: leave out every Nth acknowledgement (EE BB)."), QStringLiteral("N"));
     const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Fault: spoil the checksum of every Nth answer packet."), QStringLiteral("N"));
