@@ -24,7 +24,9 @@ QString meaning(bool write, int address, QByteArrayView payload)
     if (hi == Packet::kHeartbeatModule)
         return QStringLiteral("heartbeat reply");
     if (hi < 30) {
-        if (write)
+        // A single value is a parameter write; a longer run is the box's
+        // answer to a bulk read.
+        if (write && payload.size() == 2)
             return QStringLiteral("write module %1 slot %2 = %3").arg(hi).arg(lo).arg(value16(payload));
         return QStringLiteral("module %1 from slot %2, %3 values").arg(hi).arg(lo).arg(payload.size() / 2);
     }

@@ -378,6 +378,10 @@ TEST(PacketLog, DescribesFrames)
     EXPECT_TRUE(PacketLog::Describe(Packet::BuildAckSignPacket(Packet::LinkProbe)).contains(QStringLiteral("search probe")));
     EXPECT_TRUE(PacketLog::Describe(Packet::BuildAckSignPacket(Packet::LinkHeartbeat)).contains(QStringLiteral("heartbeat")));
     EXPECT_TRUE(PacketLog::Describe(hex("F5C006B70300780027")).contains(QStringLiteral("module 3 slot 0 = 120")));
+    EmulatedBox box;
+    const QByteArray module25 = single(box.receive(Packet::BuildBulkReadRequest(25, 0)));
+    EXPECT_TRUE(PacketLog::Describe(module25).contains(QStringLiteral("module 25 from slot 0, 11 values")))
+        << PacketLog::Describe(module25).toStdString();
     EXPECT_TRUE(PacketLog::Describe(hex("F5C006B70300780028")).startsWith(QStringLiteral("bad")));
     EXPECT_TRUE(PacketLog::Describe(QByteArray()).startsWith(QStringLiteral("bad")));
 }
