@@ -21,6 +21,35 @@ public:
 
 #ifdef QD5_HAVE_HIDAPI
 
+// hid_init before the first use, hid_exit once the last user is gone: every
+// backend and every open device holds the library, so no handle outlives
+// it.  Taken and released on the GUI thread only.
+class HidapiLibrary {
+public:
+    static std::shared_ptr<HidapiLibrary> acquire()
+    {
+        static std::weak_ptr<HidapiLibrary> current;
+        if (auto lib = current.lock())
+            return lib;
+        auto lib = std::shared_ptr<HidapiLibrary>(new HidapiLibrary);
+        current = lib;
+        return lib;
+    }
+    ~HidapiLibrary()
+    {
+        if (m_ready)
+            hid_exit();
+    }
+    HidapiLibrary(const HidapiLibrary&) = delete;
+    HidapiLibrary& operator=(const HidapiLibrary&) = delete;
+
+    bool ready() const { return m_ready; }
+
+private:
+    HidapiLibrary() : m_ready(hid_init() == 0) {}
+    bool m_ready;
+};
+
 QString fromWide(const wchar_t* s)
 {
     return s ? QString::fromWCharArray(s) : QString();
@@ -38,7 +67,10 @@ HidError errnoError(int code)
 // copies are never read and the kernel discards them when its queue is full).
 class HidapiDevice : public HidDevice {
 public:
-    HidapiDevice(hid_device* reader, hid_device* writer) : m_reader(reader), m_writer(writer) {}
+    HidapiDevice(std::shared_ptr<HidapiLibrary> lib, hid_device* reader, hid_device* writer)
+        : m_lib(std::move(lib)), m_reader(reader), m_writer(writer)
+    {
+    }
     ~HidapiDevice() override
     {
         hid_close(m_reader);
@@ -76,18 +108,19 @@ public:
     }
 
 private:
+    std::shared_ptr<HidapiLibrary> m_lib;  // released after both handles are closed
     hid_device* m_reader;
     hid_device* m_writer;
 };
 
 class HidapiBackend : public HidBackend {
 public:
-    HidapiBackend() { m_ready = hid_init() == 0; }
+    HidapiBackend() : m_lib(HidapiLibrary::acquire()) {}
 
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId) override
     {
         std::vector<HidDeviceInfo> out;
-        if (!m_ready)
+        if (!m_lib->ready())
             return out;
         hid_device_info* list = hid_enumerate(vendorId, 0);
         for (hid_device_info* d = list; d; d = d->next) {
@@ -105,7 +138,7 @@ public:
 
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, HidError& error) override
     {
-        if (!m_ready) {
+        if (!m_lib->ready()) {
             error = {QStringLiteral("hid_init failed"), 0};
             return nullptr;
         }
@@ -121,11 +154,11 @@ public:
             hid_close(reader);
             return nullptr;
         }
-        return std::make_unique<HidapiDevice>(reader, writer);
+        return std::make_unique<HidapiDevice>(m_lib, reader, writer);
     }
 
 private:
-    bool m_ready = false;
+    std::shared_ptr<HidapiLibrary> m_lib;
 };
 
 #endif

@@ -6,6 +6,8 @@
 #include "link/HidTransport.h"
 #include "link/LinkHistory.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +213,54 @@ TEST_F(HidTransportTest, CloseReleasesTheDevices)
     EXPECT_TRUE(hid->open(QString()));
 }
 
+// Waits, without delivering anything to the GUI thread, until the reader
+// has taken every queued report and handed it on (posted, not yet run).
+bool waitPostedOnly(const std::shared_ptr<FakeHidDeviceState>& dev)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!dev->drained()) {
+        if (t.elapsed() > 5000)
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+// Reports already on their way to the GUI thread when the device is
+// released (close, removal, the transport going away) are never delivered
+// and never touch what was released.
+TEST_F(HidTransportTest, ReportsInFlightWhenTheDeviceGoesAreDropped)
+{
+    enum class Release { Close, Removal, Rediscovery, Destroy };
+    for (Release how : {Release::Close, Release::Removal, Release::Rediscovery, Release::Destroy}) {
+        SCOPED_TRACE(int(how));
+        SetUp();
+        auto box = bus->plug(kVid, kPid, "Box");
+        hid->pollTick();
+        ASSERT_TRUE(hid->isOpen());
+        for (int i = 0; i < 20; ++i)
+            box->pushReport(QByteArray::fromHex("EEBB"));
+        ASSERT_TRUE(waitPostedOnly(box));
+        switch (how) {
+        case Release::Close: hid->close(); break;
+        case Release::Removal: bus->unplug(box); hid->pollTick(); break;
+        case Release::Rediscovery: hid->deviceChange(); break;  // the same box, taken anew
+        case Release::Destroy: hid.reset(); break;
+        }
+        linktest::drainEvents();
+        EXPECT_TRUE(reports.empty());
+        if (how == Release::Rediscovery) {
+            // The new holding of the box is read as before.
+            box->pushReport(QByteArray::fromHex("EEAA"));
+            ASSERT_TRUE(waitUntil([&] { return !reports.empty(); }));
+            EXPECT_EQ(reports.size(), 1u);
+        }
+        hid.reset();
+        reports.clear();
+    }
+}
+
 TEST_F(HidTransportTest, PollingRaisesTheFirstDeviceChangeByItself)
 {
     hid->startPolling(60000);
@@ -225,16 +275,23 @@ namespace {
 
 // The program's own backend on this machine: discovery runs through the
 // platform calls and ends in exactly one of the two outcomes.
+// The platform library is set up with the first backend and finished after
+// the last one; a later backend sets it up again.
 TEST(HidPlatformBackendTest, DiscoveryRunsOnThePlatform)
 {
     linktest::app();
-    HidTransport hid(CreatePlatformHidBackend());
-    int outcomes = 0;
-    QObject::connect(&hid, &Transport::deviceChosen, [&] { ++outcomes; });
-    QObject::connect(&hid, &Transport::deviceNotFound, [&] { ++outcomes; });
-    hid.deviceChange();
-    EXPECT_EQ(outcomes, 1);
-    EXPECT_EQ(hid.HidPresent(), hid.isOpen());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto other = CreatePlatformHidBackend();
+        HidTransport hid(CreatePlatformHidBackend());
+        other.reset();
+        int outcomes = 0;
+        QObject::connect(&hid, &Transport::deviceChosen, [&] { ++outcomes; });
+        QObject::connect(&hid, &Transport::deviceNotFound, [&] { ++outcomes; });
+        hid.deviceChange();
+        EXPECT_EQ(outcomes, 1);
+        EXPECT_EQ(hid.HidPresent(), hid.isOpen());
+    }
 }
 
 } // namespace
