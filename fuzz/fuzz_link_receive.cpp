@@ -17,18 +17,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-// Counts the notices instead of keeping them.
+// Counts the notices instead of keeping them.  A real notice is modal and
+// runs the event loop, so more bytes may arrive while it is up: whileShown
+// plays that part.
 class CountingDialogs : public DialogService {
 public:
-    void inform(const QString&, const QString&, DialogIcon) override { ++notices; }
+    void inform(const QString&, const QString&, DialogIcon) override
+    {
+        ++notices;
+        if (whileShown)
+            whileShown();
+    }
     DialogButton ask(const QString&, const QString&, DialogButtons, DialogIcon) override
     {
         return DialogButton::No;
     }
     long notices = 0;
+    std::function<void()> whileShown;
 };
 
 struct PcSide {
@@ -60,11 +69,20 @@ void feedStream(LinkType link, QByteArrayView data)
     // every split of the stream gets tried across inputs.
     uint32_t state = uint32_t(data.size()) * 2654435761u + 1;
     qsizetype pos = 0;
-    while (pos < data.size()) {
+    auto nextChunk = [&] {
         state = state * 1103515245u + 12345u;
         const qsizetype n = qMin<qsizetype>(1 + (state >> 16) % 70, data.size() - pos);
-        receiver.feed(data.sliced(pos, n));
+        const QByteArrayView chunk = data.sliced(pos, n);
         pos += n;
+        return chunk;
+    };
+    // Every other notice lets the next chunk in while it is shown.
+    pc.dialogs.whileShown = [&] {
+        if (pos < data.size() && pc.dialogs.notices % 2 == 1)
+            receiver.feed(nextChunk());
+    };
+    while (pos < data.size()) {
+        receiver.feed(nextChunk());
         if ((state >> 8) % 97 == 0)
             receiver.reset();
     }
