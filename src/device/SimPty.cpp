@@ -1,5 +1,6 @@
 #include "device/SimPty.h"
 
+#include "device/AnswerDelivery.h"
 #include "device/PacketLog.h"
 
 #include <QFile>
@@ -168,18 +169,8 @@ void SimPty::onReadable()
 
 void SimPty::deliver(std::vector<QByteArray> answers)
 {
-    if (answers.empty())
-        return;
-    const int delay = m_box.faults().delayMs;
-    if (delay <= 0) {
-        writeFrames(answers);
-        return;
-    }
-    const quint64 generation = m_generation;
-    QTimer::singleShot(delay, this, [this, generation, answers = std::move(answers)] {
-        if (generation == m_generation)
-            writeFrames(answers);
-    });
+    DeliverAnswers(this, m_box.faults().delayMs, m_generation, std::move(answers),
+                   [this](const std::vector<QByteArray>& frames) { writeFrames(frames); });
 }
 
 void SimPty::writeFrames(const std::vector<QByteArray>& frames)

@@ -1,5 +1,6 @@
 // qd5-sim: the emulated QD5 box, served on TCP and on a pseudo-terminal.
 
+#include "common/TerminationSignals.h"
 #include "device/EmulatedBox.h"
 #include "device/PacketLog.h"
 #include "device/SimPty.h"
@@ -12,12 +13,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -85,14 +84,6 @@ int runProbe(const QString& target, int timeoutMs)
     else
         QTextStream(stderr) << "qd5-sim: no answer within " << timeoutMs << " ms\n";
     return 1;
-}
-
-// Ctrl-C and SIGTERM end the event loop so that the pty link is removed.
-int g_signalPipe[2] = {-1, -1};
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
 } // namespace
@@ -209,16 +200,8 @@ int main(int argc, char** argv)
         out() << "qd5-sim: faults: " << faults.join(QStringLiteral(", ")) << Qt::endl;
     out() << "qd5-sim: running; Ctrl-C ends it" << Qt::endl;
 
-    if (::pipe(g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-            char c;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-            QCoreApplication::quit();
-        });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
+    // Ctrl-C and SIGTERM end the event loop so that the pty link is removed.
+    OnTerminationSignal(&app, [] { QCoreApplication::quit(); });
     const int rc = app.exec();
     pty.close();
     tcp.close();

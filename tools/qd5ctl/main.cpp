@@ -2,25 +2,11 @@
 
 #include "CtlClient.h"
 #include "CtlOptions.h"
+#include "common/TerminationSignals.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
-#include <unistd.h>
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,16 +30,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(code);
     });
 
-    if (::pipe(g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&client] {
-            char c;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-            client.interrupt();
-        });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
+    OnTerminationSignal(&app, [&client] { client.interrupt(); });
 
     QMetaObject::invokeMethod(&client, [&client] { client.start(); }, Qt::QueuedConnection);
     app.exec();
