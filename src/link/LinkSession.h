@@ -24,6 +24,7 @@
 
 #include "link/BulkTransfer.h"
 #include "link/LinkControl.h"
+#include "link/LinkEvent.h"
 #include "link/LinkIndication.h"
 #include "link/Transport.h"
 #include "link/ModeCommands.h"
@@ -91,6 +92,7 @@ public:
 
     // --- the state changes and ticks ----------------------------------------
     void DisCheckWindow(int uMode) override;
+    void DisCheckWindow(LinkEvent e) { DisCheckWindow(int(e)); }
     void LinkLabelWindow(const QString& uCStr, const QString& uEnStr) override;
     void Timer1Timer();
     void searchTick() { Timer1Timer(); }
@@ -141,6 +143,8 @@ signals:
     void indicationChanged();
     void statusChanged();
     void phaseChanged(LinkPhase phase);
+    // A state change went through DisCheckWindow (after its actions).
+    void linkEvent(LinkEvent event);
     // Every packet handed to a link, and the link it went to.
     void packetSent(const QByteArray& packet, LinkType link);
 

@@ -99,6 +99,7 @@ void LinkSession::DisCheckWindow(int uMode)
         return;
     }
     updatePhase();
+    emit linkEvent(LinkEvent(uMode));
 }
 
 void LinkSession::goOnline()

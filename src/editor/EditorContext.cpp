@@ -1,0 +1,100 @@
+#include "editor/EditorContext.h"
+
+#include "link/HidTransport.h"
+#include "link/TcpTransport.h"
+#ifdef QD5_HAVE_SERIALPORT
+#include "link/SerialTransport.h"
+#endif
+#include "model/StartupContent.h"
+
+EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent)
+    : QObject(parent), m_dialogs(dialogs)
+{
+    ApplyStartupContent(m_store, &m_view);
+    m_link = std::make_unique<LinkStack>(m_store, m_view, m_selection, dialogs);
+    m_library = std::make_unique<ModeLibrary>(modeDirectory, m_store, dialogs);
+    m_library->setLanguageSource([this] { return m_language; });
+    m_library->setUploadRequest([this](int uMode) { session().DisCheckWindow(uMode); });
+
+    LinkSession& s = session();
+    s.setUi(this);
+    connect(&s, &LinkSession::linkEvent, this, &EditorContext::linkStateChanged);
+    connect(&s, &LinkSession::indicationChanged, this, &EditorContext::linkIndicationChanged);
+    connect(&s, &LinkSession::statusChanged, this, &EditorContext::linkStatusChanged);
+    connect(&s, &LinkSession::phaseChanged, this, &EditorContext::linkPhaseChanged);
+}
+
+EditorContext::~EditorContext()
+{
+    session().setUi(nullptr);
+}
+
+void EditorContext::setLanguageFlag(int flag)
+{
+    flag = flag == LanguageEnglish ? LanguageEnglish : LanguageChinese;
+    if (flag == m_language)
+        return;
+    m_language = flag;
+    session().setLanguageFlag(flag);
+    emit languageChanged(flag);
+}
+
+void EditorContext::addStandardTransports(const TransportOptions& options)
+{
+    LinkSession& s = session();
+    s.setTcpTarget(options.tcpHost, options.tcpPort);
+    if (options.tcp)
+        addTransport(new TcpTransport(this));
+#ifdef QD5_HAVE_SERIALPORT
+    if (options.serial) {
+        QStringList ports = options.extraSerialPorts;
+        for (const QString& p : SerialTransport::availablePorts())
+            if (!ports.contains(p))
+                ports << p;
+        m_extraSerialPorts = options.extraSerialPorts;
+        addTransport(new SerialTransport(this));
+        s.setSerialPorts(ports);
+    }
+#endif
+    if (options.usbHid) {
+        m_hid = new HidTransport(CreatePlatformHidBackend(), this);
+        addTransport(m_hid);
+    }
+}
+
+void EditorContext::SendDatatoMCU(int ModuleAddr, int HighLowData)
+{
+    session().SendDatatoMCU(ModuleAddr, HighLowData);
+    const int mapped = MapToActiveChannel(m_selection, ModuleAddr);
+    emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
+}
+
+void EditorContext::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
+{
+    session().SendEQDatatoMCU(ModuleAddr, HighLowData);
+    const int mapped = MapToActiveChannel(m_selection, ModuleAddr);
+    emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
+}
+
+bool EditorContext::SendSuppressed() const { return m_link->session().SendSuppressed(); }
+void EditorContext::setSendSuppressed(bool on) { m_link->session().setSendSuppressed(on); }
+bool EditorContext::SessionReady() const { return m_link->session().SessionReady(); }
+
+QStringList EditorContext::listSerialPorts() const
+{
+    QStringList ports = m_extraSerialPorts;
+#ifdef QD5_HAVE_SERIALPORT
+    for (const QString& p : SerialTransport::availablePorts())
+        if (!ports.contains(p))
+            ports << p;
+#endif
+    return ports;
+}
+
+void EditorContext::startDiscovery()
+{
+    if (m_hid)
+        m_hid->startPolling();  // its first scan starts the search (USB HID or the others)
+    else
+        session().LinkBtnClick(LinkButton::Link);
+}

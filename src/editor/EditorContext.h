@@ -1,0 +1,136 @@
+#pragma once
+// The editor context: the one owner of the editor's state, handed to every
+// window.  It owns both parameter images, the channel selection, the edit
+// and view state, the link stack (session, incoming handler, transports,
+// history, what the box reported: mode names and passwords), the mode
+// library and the interface language, and it takes the dialog service.
+//
+// QtCore only.  Windows do not poll it: they subscribe to its signals.
+//   parametersChanged(module, firstSlot, count)  an edit or a file changed the store
+//   linkStateChanged(event)                      DisCheckWindow ran (named event)
+//   linkIndicationChanged(), linkStatusChanged() label, picture, status dialog values
+//   refreshAllRequested() ... messageAutoCloseRequested(ms)   what the link asks of the view
+//   modeListsChanged(), languageChanged(flag)
+//
+// The windows program, the tests and the command-line client build one the
+// same way: EditorContext ctx(dialogs, modeDirectory); add transports; use.
+
+#include "common/DialogService.h"
+#include "common/Language.h"
+#include "editor/EditState.h"
+#include "link/LinkEvent.h"
+#include "link/LinkStack.h"
+#include "link/SessionUi.h"
+#include "model/ChannelSelection.h"
+#include "model/ParameterStore.h"
+#include "storage/ModeLibrary.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct TransportOptions {
+    QString tcpHost = QStringLiteral("127.0.0.1");
+    QString tcpPort = QStringLiteral("8899");
+    // Serial ports the platform does not list (a pseudo-terminal), put at the
+    // top of the port list.
+    QStringList extraSerialPorts;
+    bool usbHid = true;
+    bool serial = true;
+    bool tcp = true;
+};
+
+class EditorContext : public QObject, public SessionUi {
+    Q_OBJECT
+public:
+    EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent = nullptr);
+    ~EditorContext() override;
+
+    ParameterStore& store() { return m_store; }
+    ViewImage& view() { return m_view; }
+    ChannelSelection& selection() { return m_selection; }
+    EditState& edit() { return m_edit; }
+    ViewState& viewState() { return m_viewState; }
+    LinkStack& link() { return *m_link; }
+    LinkSession& session() { return m_link->session(); }
+    DeviceReport& report() { return m_link->report(); }
+    ModeLibrary& modeLibrary() { return *m_library; }
+    DialogService& dialogs() { return m_dialogs; }
+
+    // LanguageFlag: 1 Chinese, 0 English.  A change is signalled once.
+    int languageFlag() const { return m_language; }
+    void setLanguageFlag(int flag);
+    const QString& pick(const QString& chinese, const QString& english) const
+    {
+        return Pick(m_language, chinese, english);
+    }
+
+    // The real transports (TCP, serial with the platform's ports plus the
+    // extra ones, USB HID with discovery), added to the link stack.
+    void addStandardTransports(const TransportOptions& options);
+    // The serial ports the platform lists now, after the extra ones.
+    QStringList listSerialPorts() const;
+    // The start-up search: USB HID discovery reports its devices shortly
+    // after start and the session connects or searches serial, then TCP;
+    // without USB HID the search starts at once.
+    void startDiscovery();
+    // Any transport (tests add in-process ones).
+    void addTransport(Transport* transport) { m_link->addTransport(transport); }
+
+    // The store side of every edit: both images, then the packet while the
+    // link is ready (see ParameterWriter).  Signals the changed parameter.
+    void SendDatatoMCU(int ModuleAddr, int HighLowData);
+    void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
+    bool SendSuppressed() const;
+    void setSendSuppressed(bool on);
+    bool SessionReady() const;
+    // Module 0 slot 86 of the store: 0 Sing, 1 Disco.
+    int storedScene() const { return OutputSceneFromStore(m_store); }
+
+    // Tells the windows that a range of the store changed outside the edit
+    // path (a mode file was loaded).
+    void announceParameters(int module, int firstSlot, int count)
+    {
+        emit parametersChanged(module, firstSlot, count);
+    }
+    void announceModeLists() { emit modeListsChanged(); }
+
+    // SessionUi: what the link asks of the view becomes signals.
+    void refreshAll() override { emit refreshAllRequested(); }
+    void selectPanelAgain() override { emit selectPanelAgainRequested(); }
+    void showMainWindow() override { emit showMainWindowRequested(); }
+    void checkLockScreen() override { emit lockScreenCheckRequested(); }
+    void hideCommandEntry() override { emit commandEntryHideRequested(); }
+    void rebuildModeLists(bool hint) override { emit modeListsRebuildRequested(hint); }
+    void armMessageAutoClose(int ms) override { emit messageAutoCloseRequested(ms); }
+
+signals:
+    void parametersChanged(int module, int firstSlot, int count);
+    void linkStateChanged(LinkEvent event);
+    void linkIndicationChanged();
+    void linkStatusChanged();
+    void linkPhaseChanged(LinkPhase phase);
+    void refreshAllRequested();
+    void selectPanelAgainRequested();
+    void showMainWindowRequested();
+    void lockScreenCheckRequested();
+    void commandEntryHideRequested();
+    void modeListsRebuildRequested(bool hint);
+    void messageAutoCloseRequested(int ms);
+    void modeListsChanged();
+    void languageChanged(int languageFlag);
+
+private:
+    DialogService& m_dialogs;
+    ParameterStore m_store;
+    ViewImage m_view;
+    ChannelSelection m_selection;
+    EditState m_edit;
+    ViewState m_viewState;
+    int m_language = LanguageChinese;
+    QStringList m_extraSerialPorts;
+    class HidTransport* m_hid = nullptr;
+    std::unique_ptr<LinkStack> m_link;
+    std::unique_ptr<ModeLibrary> m_library;
+};

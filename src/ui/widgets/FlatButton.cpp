@@ -1,0 +1,92 @@
+#include "ui/widgets/FlatButton.h"
+
+#include "ui/Props.h"
+#include "ui/widgets/Palette.h"
+
+#include <QPainter>
+
+FlatButton::FlatButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(caption);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void FlatButton::setMarked(bool on)
+{
+    if (m_marked != on) {
+        m_marked = on;
+        update();
+    }
+}
+
+void FlatButton::setInactive(bool on)
+{
+    if (m_inactive != on) {
+        m_inactive = on;
+        update();
+    }
+}
+
+void FlatButton::setCaptionColor(const QColor& c)
+{
+    m_captionColor = c;
+    update();
+}
+
+void FlatButton::resetCaptionColor()
+{
+    m_captionColor = QColor();
+    update();
+}
+
+QSize FlatButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(qMax(24, fm.horizontalAdvance(text()) + 14), qMax(20, fm.height() + 6));
+}
+
+void FlatButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool on = lookOn();
+    QColor face = on ? UiColors::ButtonMarked : UiColors::ButtonFace;
+    if (isDown())
+        face = face.darker(130);
+    else if (underMouse() && isEnabled())
+        face = face.lighter(115);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(on ? UiColors::Accent : QColor(90, 92, 100));
+    p.setBrush(face);
+    p.drawRoundedRect(r, 3, 3);
+    QColor text = m_captionColor.isValid() ? m_captionColor : (on ? UiColors::Accent : UiColors::Text);
+    if (m_inactive)
+        text = UiColors::TextInactive;
+    if (!isEnabled())
+        text = text.darker(160);
+    p.setPen(text);
+    p.drawText(rect(), Qt::AlignCenter, this->text());
+}
+
+StateButton::StateButton(const QString& caption, QWidget* parent, const QString& onHint)
+    : FlatButton(caption, parent), m_onHint(onHint)
+{
+    Props::SetHint(this, QStringLiteral("0"));
+}
+
+void StateButton::setState(const QString& hint)
+{
+    Props::SetHint(this, hint);
+    update();
+}
+
+QString StateButton::state() const { return Props::Hint(this); }
+
+int StateButton::toggle()
+{
+    setState(state() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+    return state().toInt();
+}
+
+bool StateButton::lookOn() const { return Props::Hint(this) == m_onHint; }

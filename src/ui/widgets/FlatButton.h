@@ -1,0 +1,60 @@
+#pragma once
+// The painted button every skinned button of the windows is made of: tab and
+// selector buttons, pane buttons, two-button choices, link buttons, input
+// buttons, band-strip buttons and the small drop-down buttons.  "Marked" is
+// its pressed image (the chosen member of a group); the caption colour can
+// be set (selector captions, "断开" in orange).
+//
+// StateButton is a FlatButton whose look follows its Hint: phase buttons, the
+// EQ bypass button, mute buttons and indicators.
+
+#include <QAbstractButton>
+#include <QColor>
+
+class FlatButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit FlatButton(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    bool isMarked() const { return m_marked; }
+    void setMarked(bool on);
+    // Inactive look (band-strip buttons that are not the pressed one).
+    bool isInactive() const { return m_inactive; }
+    void setInactive(bool on);
+    void setCaptionColor(const QColor& c);
+    QColor captionColor() const { return m_captionColor; }
+    void resetCaptionColor();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    virtual bool lookOn() const { return m_marked; }
+
+private:
+    bool m_marked = false;
+    bool m_inactive = false;
+    QColor m_captionColor;
+};
+
+class StateButton : public FlatButton {
+    Q_OBJECT
+public:
+    // onHint: the Hint that shows the "on" image ("1" for phase and bypass,
+    // "0" for indicators whose Hint holds the inverse of the stored state).
+    explicit StateButton(const QString& caption = QString(), QWidget* parent = nullptr,
+                         const QString& onHint = QStringLiteral("1"));
+
+    // Sets Hint and repaints.
+    void setState(const QString& hint);
+    QString state() const;
+    // Group 11 / 14 toggle: "1" becomes "0", anything else "1"; returns the new state.
+    int toggle();
+
+protected:
+    bool lookOn() const override;
+
+private:
+    QString m_onHint;
+};
