@@ -4,33 +4,44 @@
 
 #include <QString>
 
+bool WriteQueue::valueFor(int controlModule, int* value) const
+{
+    const auto it = m_values.find(controlModule);
+    if (it == m_values.end())
+        return false;
+    if (value)
+        *value = it->second;
+    return true;
+}
+
 void WriteQueue::enqueue(int controlModule, int value)
 {
-    if (isEmpty()) {
-        m_write = next(m_write);
-        m_entries[m_write] = {controlModule, value};
+    const auto [it, added] = m_values.try_emplace(controlModule, value);
+    if (!added) {
+        it->second = value;  // already waiting: keep its place, take the new value
         return;
     }
-    if (m_entries[m_write].controlModule == controlModule) {
-        m_entries[m_write].value = value;  // merge into the newest entry
-        return;
-    }
-    if (next(m_write) == m_read) {
-        m_entries[m_write] = {controlModule, value};  // full: overwrite the newest
-        return;
-    }
-    m_write = next(m_write);
-    m_entries[m_write] = {controlModule, value};
+    m_order.push_back(controlModule);
 }
 
 bool WriteQueue::dequeue(WriteEntry* out)
 {
-    if (isEmpty())
+    if (m_order.empty())
         return false;
-    m_read = next(m_read);
+    const int controlModule = m_order.front();
+    m_order.pop_front();
+    const auto it = m_values.find(controlModule);
+    const int value = it->second;
+    m_values.erase(it);
     if (out)
-        *out = m_entries[m_read];
+        *out = {controlModule, value};
     return true;
+}
+
+void WriteQueue::clear()
+{
+    m_order.clear();
+    m_values.clear();
 }
 
 ParameterWriter::ParameterWriter(LinkControl& control, ParameterStore& store, ViewImage& view,
@@ -81,11 +92,7 @@ void ParameterWriter::SendDatatoMCU(int ModuleAddr, int HighLowData)
             PendingConfirm = kConfirmNone;
             break;
         }
-        m_queue.restart();
-        m_queue.enqueue(controlModule, HighLowData);
-        WriteEntry e;
-        m_queue.dequeue(&e);
-        sendWrite(e.controlModule, e.value);
+        sendWrite(controlModule, HighLowData);
         flags.AckReceived = false;
         return;
     }

@@ -3,10 +3,13 @@
 //
 // Every edit is stored in both images and, while the session is online and
 // idle, sent as one short write packet; the box acknowledges each write
-// before the next leaves (stop and wait).  Writes made meanwhile wait in a
-// 500-entry ring where a write right behind one to the same address only
-// replaces that one's value.  HoldTimer (20 ms) releases the queue, waits
-// for mode-command confirmations and sends a heartbeat every second.
+// before the next leaves (stop and wait).  Writes made meanwhile wait in the
+// WriteQueue: at most one entry per address, in the order the addresses first
+// came; a newer value for an address that is already waiting replaces that
+// entry's value where it stands.  There is room for every address, so
+// nothing is ever dropped and the box ends with every value the PC holds.
+// HoldTimer (20 ms) releases the queue, waits for mode-command confirmations
+// and sends a heartbeat every second.
 //
 //   HoldTimerTimer, one tick:
 //     KeepAliveTicks -> saturates at kTicksPerBeat (one second)
@@ -21,42 +24,41 @@
 #include "model/ChannelSelection.h"
 #include "model/ParameterStore.h"
 
-#include <array>
+#include <deque>
+#include <unordered_map>
 
 struct WriteEntry {
     int controlModule = 0;
     int value = 0;
 };
 
-// The ring of waiting writes.  Empty when both indices are equal; the
-// entries waiting are those after the read index up to and including the
-// write index, so at most kWriteQueueSize - 1 wait at a time.
+// The writes waiting for their turn: one entry per address, oldest address
+// first.  A value for an address already waiting replaces that entry's value
+// in place (so a slider dragged while the box is busy travels as one write
+// with its latest value, and interleaved edits of several parameters never
+// push one another out).  Addresses are 16 bits on the wire, so at most
+// kCapacity entries can wait: every slot of the store (31 x 165) and every
+// command or heartbeat address fits, and an enqueue never fails.
 class WriteQueue {
 public:
-    static constexpr int kWriteQueueSize = 500;
+    static constexpr int kCapacity = 65536;
 
-    bool isEmpty() const { return m_read == m_write; }
-    int waiting() const { return (m_write - m_read + kWriteQueueSize) % kWriteQueueSize; }
-    int readIndex() const { return m_read; }
-    int writeIndex() const { return m_write; }
+    bool isEmpty() const { return m_order.empty(); }
+    int waiting() const { return int(m_order.size()); }
+    // The value waiting for an address; false when that address is not waiting.
+    bool valueFor(int controlModule, int* value) const;
 
-    // Appends a write, merging it into the newest entry when that one has
-    // the same address; when the ring is full the newest entry is
-    // overwritten, older entries keep their order.
+    // Queues a write at the end, or replaces the value of the entry that is
+    // already waiting for that address (its place stays).
     void enqueue(int controlModule, int value);
     // Takes the oldest waiting entry; false when none waits.
     bool dequeue(WriteEntry* out);
-    // Drops everything waiting (read index moves to the write index).
-    void clear() { m_read = m_write; }
-    // Both indices to 0 (the immediate send path restarts the ring).
-    void restart() { m_read = m_write = 0; }
+    // Drops everything waiting.
+    void clear();
 
 private:
-    static int next(int i) { return (i + 1) % kWriteQueueSize; }
-
-    std::array<WriteEntry, kWriteQueueSize> m_entries {};
-    int m_read = 0;
-    int m_write = 0;
+    std::deque<int> m_order;                  // addresses, first-in first
+    std::unordered_map<int, int> m_values;    // address -> latest value
 };
 
 class ParameterWriter {

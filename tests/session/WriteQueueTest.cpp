@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
@@ -33,44 +35,89 @@ struct WriterFixture : ::testing::Test {
     }
 };
 
-TEST(WriteQueueRing, MergesOnlyIntoTheNewestEntry)
+using Entries = std::vector<std::pair<int, int>>;
+
+Entries drain(WriteQueue& q)
 {
-    WriteQueue q;
-    q.enqueue(0x0300, 1);
-    q.enqueue(0x0300, 2);  // merged
-    q.enqueue(0x0301, 3);
-    q.enqueue(0x0300, 4);  // not merged: newest is 0x0301
-    q.enqueue(0x0300, 5);  // merged into the entry just added
-    EXPECT_EQ(q.waiting(), 3);
+    Entries got;
     WriteEntry e;
-    std::vector<std::pair<int, int>> got;
     while (q.dequeue(&e))
         got.push_back({e.controlModule, e.value});
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>> {{0x0300, 2}, {0x0301, 3}, {0x0300, 5}}));
+    return got;
 }
 
-TEST(WriteQueueRing, FullRingOverwritesTheNewestAndKeepsOrder)
+TEST(WriteQueueOrder, OneEntryPerAddressInFirstInOrder)
+{
+    struct Case {
+        const char* name;
+        Entries writes;
+        Entries waiting;
+    };
+    const Case cases[] = {
+        {"repeat of the newest", {{0x0300, 1}, {0x0300, 2}}, {{0x0300, 2}}},
+        {"repeat of the oldest", {{0x0300, 1}, {0x0301, 2}, {0x0300, 3}}, {{0x0300, 3}, {0x0301, 2}}},
+        {"repeat in the middle",
+         {{0x0300, 1}, {0x0301, 2}, {0x0302, 3}, {0x0301, 9}},
+         {{0x0300, 1}, {0x0301, 9}, {0x0302, 3}}},
+        {"alternating two addresses",
+         {{0x0300, 1}, {0x0301, 2}, {0x0300, 3}, {0x0301, 4}, {0x0300, 5}},
+         {{0x0300, 5}, {0x0301, 4}}},
+    };
+    for (const Case& c : cases) {
+        WriteQueue q;
+        for (auto [address, value] : c.writes)
+            q.enqueue(address, value);
+        EXPECT_EQ(q.waiting(), int(c.waiting.size())) << c.name;
+        EXPECT_EQ(drain(q), c.waiting) << c.name;
+        EXPECT_TRUE(q.isEmpty()) << c.name;
+    }
+}
+
+TEST(WriteQueueOrder, ValueForAWaitingAddressReplacesItInPlace)
 {
     WriteQueue q;
-    for (int i = 0; i < 499; ++i)
-        q.enqueue(i, i);
-    EXPECT_EQ(q.waiting(), 499);
-    q.enqueue(1000, 7);  // full: replaces the newest (498)
-    EXPECT_EQ(q.waiting(), 499);
-    WriteEntry e;
-    int n = 0;
-    while (q.dequeue(&e)) {
-        if (n < 498)
-            EXPECT_EQ(e.controlModule, n);
-        else
-            EXPECT_EQ(e.controlModule, 1000);
-        ++n;
+    for (int slot = 0; slot < 5; ++slot)
+        q.enqueue(AddressOf(3, slot), slot);
+    q.enqueue(AddressOf(3, 2), 77);
+    int value = 0;
+    ASSERT_TRUE(q.valueFor(AddressOf(3, 2), &value));
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(drain(q), (Entries {{AddressOf(3, 0), 0}, {AddressOf(3, 1), 1}, {AddressOf(3, 2), 77},
+                                  {AddressOf(3, 3), 3}, {AddressOf(3, 4), 4}}));
+    EXPECT_FALSE(q.valueFor(AddressOf(3, 2), nullptr));
+}
+
+TEST(WriteQueueOrder, TwoThousandDistinctAddressesAreAllKeptInOrder)
+{
+    WriteQueue q;
+    Entries expected;
+    for (int i = 0; i < 2000; ++i) {
+        const int address = AddressOf(i / 165, i % 165);
+        q.enqueue(address, i);
+        expected.push_back({address, i});
     }
-    EXPECT_EQ(n, 499);
-    // The ring wraps around its end.
-    q.enqueue(1, 1);
-    q.enqueue(2, 2);
-    EXPECT_EQ(q.waiting(), 2);
+    EXPECT_EQ(q.waiting(), 2000);
+    EXPECT_EQ(drain(q), expected);
+}
+
+TEST(WriteQueueOrder, EveryStoreAndCommandAddressFits)
+{
+    WriteQueue q;
+    int n = 0;
+    for (int module = 0; module < 31; ++module)
+        for (int slot = 0; slot < 165; ++slot, ++n)
+            q.enqueue(AddressOf(module, slot), n);
+    q.enqueue(48 * 256, 0x30);
+    EXPECT_EQ(q.waiting(), 31 * 165 + 1);
+    EXPECT_LE(q.waiting(), WriteQueue::kCapacity);
+    // A second pass over the whole store only refreshes values.
+    for (int module = 0; module < 31; ++module)
+        for (int slot = 0; slot < 165; ++slot)
+            q.enqueue(AddressOf(module, slot), -1);
+    EXPECT_EQ(q.waiting(), 31 * 165 + 1);
+    q.clear();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_FALSE(q.valueFor(0, nullptr));
 }
 
 TEST_F(WriterFixture, TenMovesOfOneSliderGiveTwoWrites)
@@ -92,7 +139,7 @@ TEST_F(WriterFixture, TenMovesOfOneSliderGiveTwoWrites)
     EXPECT_EQ(view.get(3, 0), 110);
 }
 
-TEST_F(WriterFixture, AlternatingSlidersAreSentInOrder)
+TEST_F(WriterFixture, AlternatingSlidersTravelAsOneWriteEachWithTheLatestValue)
 {
     goOnline();
     writer.SendDatatoMCU(0x0300, 1);  // goes at once
@@ -100,15 +147,83 @@ TEST_F(WriterFixture, AlternatingSlidersAreSentInOrder)
     writer.SendDatatoMCU(0x0302, 3);
     writer.SendDatatoMCU(0x0301, 4);
     writer.SendDatatoMCU(0x0302, 5);
-    EXPECT_EQ(writer.queue().waiting(), 4);
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(writer.queue().waiting(), 2);
+    for (int i = 0; i < 2; ++i) {
         control.m_flags.raiseAck();
         ticks(1);
     }
-    const QList<QByteArray> expected {writePacket(0x0300, 1), writePacket(0x0301, 2),
-                                      writePacket(0x0302, 3), writePacket(0x0301, 4),
+    const QList<QByteArray> expected {writePacket(0x0300, 1), writePacket(0x0301, 4),
                                       writePacket(0x0302, 5)};
     EXPECT_EQ(control.sent, expected);
+}
+
+// A box that stands in for the real one: applies every write it receives
+// once acknowledged, and acknowledges only when told.
+struct WriteRecordingBox {
+    std::map<int, int> applied;
+    void apply(const QList<QByteArray>& sent, qsizetype from)
+    {
+        for (qsizetype i = from; i < sent.size(); ++i) {
+            const QByteArray& p = sent[i];
+            if (p.size() == 9 && uint8_t(p[3]) == Packet::WRModeWrite)
+                applied[(uint8_t(p[4]) << 8) | uint8_t(p[5])] = uint8_t(p[6]) | (uint8_t(p[7]) << 8);
+        }
+    }
+};
+
+TEST_F(WriterFixture, BoxEndsWithTheLastValueOfEveryAddressAfterASlowStretch)
+{
+    goOnline();
+    const int frequency = AddressOf(3, 31);
+    const int gain = AddressOf(3, 32);
+    // Frequency and gain of one band dragged together while the box does not
+    // acknowledge: far more edits than the old ring had room for.
+    for (int v = 0; v < 1500; ++v) {
+        writer.SendDatatoMCU(frequency, v % 361);
+        writer.SendDatatoMCU(gain, v % 181);
+    }
+    EXPECT_EQ(writer.queue().waiting(), 2);
+    WriteRecordingBox box;
+    box.apply(control.sent, 0);
+    for (int i = 0; i < 5 && !writer.queue().isEmpty(); ++i) {
+        const qsizetype before = control.sent.size();
+        control.m_flags.raiseAck();
+        ticks(1);
+        box.apply(control.sent, before);
+    }
+    EXPECT_TRUE(writer.queue().isEmpty());
+    EXPECT_EQ(box.applied[frequency], 1499 % 361);
+    EXPECT_EQ(box.applied[gain], 1499 % 181);
+    EXPECT_EQ(box.applied[frequency], store.get(3, 31));
+    EXPECT_EQ(box.applied[gain], store.get(3, 32));
+}
+
+TEST_F(WriterFixture, EditsOfEverySlotWhileTheBoxIsBusyAllArrive)
+{
+    goOnline();
+    writer.SendDatatoMCU(AddressOf(0, 0), 1);  // outstanding
+    for (int module = 0; module < 26; ++module)
+        for (int slot = 0; slot < 165; ++slot)
+            writer.SendDatatoMCU(AddressOf(module, slot), module + slot);
+    WriteRecordingBox box;
+    box.apply(control.sent, 0);
+    while (!writer.queue().isEmpty()) {
+        const qsizetype before = control.sent.size();
+        control.m_flags.raiseAck();
+        ticks(1);
+        box.apply(control.sent, before);
+    }
+    // Every address the edits reached in the store holds on the box what the
+    // PC holds.
+    size_t reached = 0;
+    for (int module = 0; module < 26; ++module)
+        for (int slot = 0; slot < 165; ++slot) {
+            const int address = MapToActiveChannel(selection, AddressOf(module, slot));
+            ASSERT_TRUE(box.applied.count(address)) << module << ":" << slot;
+            ASSERT_EQ(box.applied[address], store.at(address)) << module << ":" << slot;
+            ++reached;
+        }
+    EXPECT_EQ(reached, 26u * 165u);
 }
 
 TEST_F(WriterFixture, EditsWhileSuppressedOrNotReadyAreOnlyStored)
