@@ -14,13 +14,14 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <array>
 
 class FlatButton;
 class ChoiceLabel;
-class QLineEdit;
+
 
 struct BindingEntry {
     QWidget* primary = nullptr;

@@ -48,4 +48,20 @@ inline int HintNumber(const QObject* o, bool* ok = nullptr)
     return good ? n : 0;
 }
 
+// The control a helper control works with: the combo box a drop-down button
+// opens, the DEQTypeBox of a trigger button, the level bar of a mute button.
+inline QObject* Pair(const QObject* o)
+{
+    return o ? o->property("Pair").value<QObject*>() : nullptr;
+}
+
+inline void SetPair(QObject* o, QObject* pair)
+{
+    if (o)
+        o->setProperty("Pair", QVariant::fromValue(pair));
+}
+
+// The other language's text of a caption lives in the Hint; the caption
+// itself is the widget's text.  The language switch exchanges the two.
+
 } // namespace Props
