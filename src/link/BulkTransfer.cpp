@@ -47,7 +47,20 @@ void BulkTransfer::start(int stepPos, int stepEnd, TransferDirection dir)
     direction = dir;
     SubStep = 0;
     m_stepsSent = 0;
+    m_running = true;
+    m_wait = TransferState::Waiting;
+    m_silentTicks = 0;
+    TransferTicks = 0;
+    if (dir == TransferDirection::Read)
+        m_control.flags().transferState = TransferState::Waiting;
     SendPacketStep(StepPos * 256 + SubStep, direction);
+}
+
+void BulkTransfer::giveUp()
+{
+    m_running = false;
+    m_control.flags().transferState = TransferState::Idle;
+    m_control.DisCheckWindow(9);
 }
 
 void BulkTransfer::SendPacketStep(int NTotalstep, TransferDirection mode)
@@ -110,6 +123,8 @@ int BulkTransfer::progress() const { return ProgressPercent(StepPos, StepEnd); }
 
 void BulkTransfer::Timer2Timer()
 {
+    if (!m_running)
+        return;
     LinkFlags& flags = m_control.flags();
     const bool hid = onHid();
     const bool streamLink = !hid;
@@ -125,8 +140,10 @@ void BulkTransfer::Timer2Timer()
     if (flags.transferState == TransferState::FrameIn
         || (flags.transferState == TransferState::Acked && direction == TransferDirection::Write)) {
         // 3.1 The end.
+        m_silentTicks = 0;
         if (StepPos >= StepEnd) {
             flags.transferState = TransferState::Idle;
+            m_running = false;
             m_control.stopTransferTimer();
             m_control.DisCheckWindow(1);
             return;
@@ -185,36 +202,41 @@ void BulkTransfer::Timer2Timer()
         if (hid)
             ++SubStep;
         flags.transferState = TransferState::Waiting;
+        m_wait = TransferState::Waiting;
         TransferTicks = 0;
         return;
     }
 
-    // 4. to 6. No answer: wait, retry, give up.
-    switch (flags.transferState) {
-    case TransferState::Waiting:
-        if (TransferTicks > kWaitTicks) {
-            if (StepPos > 1)
-                flags.transferState = TransferState::Retry1;
-            else if (streamLink)
-                sendCurrentStep();
-            TransferTicks = 0;
-        }
-        break;
+    // 4. to 6. No answer: wait, retry, give up.  The step's own wait phase
+    // decides, whatever else the shared state says.
+    if (++m_silentTicks >= kSilenceLimit) {
+        giveUp();
+        return;
+    }
+    switch (m_wait) {
     case TransferState::Retry1:
         if (TransferTicks > kRetry1Ticks) {
             if (streamLink)
                 sendCurrentStep();
-            flags.transferState = TransferState::Retry2;
+            m_wait = TransferState::Retry2;
             TransferTicks = 0;
         }
         break;
     case TransferState::Retry2:
         if (TransferTicks >= kRetry2Ticks) {
-            flags.transferState = TransferState::Idle;
-            m_control.DisCheckWindow(9);
+            giveUp();
+            return;
         }
         break;
-    default:
+    default:  // Waiting
+        if (TransferTicks > kWaitTicks) {
+            if (StepPos > 1)
+                m_wait = TransferState::Retry1;
+            else if (streamLink)
+                sendCurrentStep();
+            TransferTicks = 0;
+        }
         break;
     }
+    flags.transferState = m_wait;
 }

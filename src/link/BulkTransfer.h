@@ -13,6 +13,15 @@
 //      |  +-- next step (or the same one after a corrupt answer)
 //      +-- last position answered --> Idle, Timer2 off, DisCheckWindow(1)
 //
+// The wait phase of the step in flight is the transfer's own: the shared
+// TransferState only tells whether an answer came.  Anything else found
+// there (an acknowledgement that answers no read step, Idle left by a write
+// made just before the transfer) leaves the step's retry timing running.
+// No transfer waits for ever: after kSilenceLimit ticks without an answer
+// (132, the time Waiting + Retry1 + Retry2 give a step from position 2 on)
+// it ends in DisCheckWindow(9) whatever the position; positions 0 and 1
+// keep repeating their step every 11 ticks until then.
+//
 // Step plan (StepPos): 0..25 one module each (read 0x1E10 / write 0x1E0F),
 // then for a read 30 mode names, 31..36 status reads, 37 hint-mode names,
 // 38..40 status reads.  Over USB HID every module moves in 25-slot chunks
@@ -55,12 +64,20 @@ public:
     static constexpr int kNamePositionHint = 37;
     static constexpr int kLastModulePosition = 25;
     static constexpr int kLastStatusBeforeHintNames = 36;
+    // Ticks without an answer after which any transfer gives up.
+    static constexpr int kSilenceLimit = (kWaitTicks + 1) + (kRetry1Ticks + 1) + kRetry2Ticks;
 
     BulkTransfer(LinkControl& control, const ParameterStore& store, DeviceReport& report);
 
     // The first step of a transfer: sets the position, the end and the
-    // direction, SubStep 0, and sends SendPacketStep(StepPos * 256 + 0).
+    // direction, SubStep 0, and sends SendPacketStep(StepPos * 256 + 0).  A
+    // read waits for the answer to its first step like to any other
+    // (TransferState Waiting); a write keeps the TransferState it finds, so
+    // an answer already there moves it on at the first tick.
     void start(int stepPos, int stepEnd, TransferDirection direction);
+    // Ends the transfer without a state change (the link went off line).
+    void stop() { m_running = false; }
+    bool running() const { return m_running; }
 
     // Sends one step: position NTotalstep div 256, chunk NTotalstep mod 256.
     void SendPacketStep(int NTotalstep, TransferDirection mode);
@@ -81,9 +98,12 @@ public:
 
     // Requests sent since the last start() (for the status line and tests).
     int stepsSent() const { return m_stepsSent; }
+    // Ticks since the last answer (or the start).
+    int silentTicks() const { return m_silentTicks; }
 
 private:
     void sendCurrentStep();
+    void giveUp();
     bool onHid() const { return m_control.values().linkType == LinkType::UsbHid; }
 
     LinkControl& m_control;
@@ -92,4 +112,8 @@ private:
     // The first two bytes of TransmitBuffer: the name request's index and 0.
     std::array<uint8_t, 2> m_nameRequest {0, 0};
     int m_stepsSent = 0;
+    bool m_running = false;
+    // Waiting, Retry1 or Retry2: where the step in flight stands.
+    TransferState m_wait = TransferState::Waiting;
+    int m_silentTicks = 0;
 };

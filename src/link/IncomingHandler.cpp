@@ -112,7 +112,7 @@ void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)
     if (link != LinkType::Serial) {
         if (b(0) == Packet::kAckByte) {
             if (received >= 2 && Packet::IsAckSecondByte(b(1)))
-                m_flags.raiseAck();
+                m_flags.raiseDeviceAck();
             return;
         }
         if (b(0) != Packet::kStartByte)

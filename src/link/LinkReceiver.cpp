@@ -25,7 +25,7 @@ LinkReceiver::LinkReceiver(LinkType link, IncomingHandler& handler, LinkFlags& f
             if (m_link == LinkType::Serial)
                 m_flags.transferState = TransferState::FrameIn;
         },
-        [this](uint8_t) { m_flags.raiseAck(); },
+        [this](uint8_t) { m_flags.raiseDeviceAck(); },
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // LinkReceiver: the receive path of one transport.
 //
-//   serial, TCP:  received chunks -> StreamAssembler -> ack:    flags.raiseAck()
+//   serial, TCP:  received chunks -> StreamAssembler -> ack:    flags.raiseDeviceAck()
 //                                                     -> packet: HandleIncoming,
 //                                                                then TransferState = FrameIn
 //   USB HID:      each input report -> HandleIncoming (one packet or ack per report)

@@ -52,11 +52,8 @@ void LinkSession::DisCheckWindow(int uMode)
         startTransfer(kHintFirstPosition, kHintEnd, TransferDirection::Read, kLoadingCn, kLoadingEn);
         break;
     case 4:
+        // The read waits for its first step like for every other one.
         startTransfer(0, kFullReadEnd, TransferDirection::Read, QString(), QString());
-        // The first step is waited for like every other one: unanswered, it
-        // is sent again every 11 ticks.
-        m_flags.transferState = TransferState::Waiting;
-        m_transfer.TransferTicks = 0;
         setLabelColor(kLinkColorSilver);
         LinkLabelWindow(QStringLiteral("连接中..."), QStringLiteral("Linking..."));
         break;

@@ -22,12 +22,22 @@ struct LinkFlags {
     bool FrameError = false;      // the last packet was short or corrupt
     TransferState transferState = TransferState::Idle;
 
-    // A DeviceAck or a heartbeat reply.
+    // A heartbeat reply.
     void raiseAck()
     {
         DeviceAnswered = true;
         AckReceived = true;
         transferState = TransferState::Acked;
+    }
+    // A DeviceAck.  A packet that came before it since the last transfer
+    // tick still counts (FrameIn stays): an acknowledgement behind an
+    // answer must not hide the answer from a read.
+    void raiseDeviceAck()
+    {
+        DeviceAnswered = true;
+        AckReceived = true;
+        if (transferState != TransferState::FrameIn)
+            transferState = TransferState::Acked;
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -26,32 +27,42 @@ struct TransferHarness {
     int handled = 0;
     int answers = 0;
     bool silent = false;
+    std::set<int> unanswered;     // request numbers (1-based) the box leaves unanswered
+    std::set<int> strayAckAfter;  // request numbers followed by an acknowledgement that answers nothing
 
     explicit TransferHarness(LinkType link) { control.m_values.linkType = link; }
 
     void answerNew()
     {
         for (; handled < control.sent.size(); ++handled) {
+            const int number = handled + 1;
             if (silent)
                 continue;
-            const QByteArray& p = control.sent[handled];
-            const bool write = uint8_t(p[3]) == Packet::WRModeWrite;
-            ++answers;
-            if (write) {
-                control.m_flags.raiseAck();
-                continue;
-            }
-            control.m_flags.transferState = TransferState::FrameIn;
-            if (corruptAnswer && corruptAnswer(answers, p)) {
-                control.m_flags.FrameError = true;
-                continue;
-            }
-            const int address = Packet::AddressOf(p);
-            if (address == Packet::CmdModeName || address == Packet::CmdHintName) {
-                const int requested = uint8_t(p[6]);
-                if (report.NameIndex >= 1)
-                    nameLandings.push_back({requested, report.NameIndex - 1});
-            }
+            if (unanswered.count(number) == 0)
+                answer(control.sent[handled]);
+            if (strayAckAfter.count(number))
+                control.m_flags.raiseDeviceAck();
+        }
+    }
+
+    void answer(const QByteArray& p)
+    {
+        const bool write = uint8_t(p[3]) == Packet::WRModeWrite;
+        ++answers;
+        if (write) {
+            control.m_flags.raiseDeviceAck();
+            return;
+        }
+        control.m_flags.transferState = TransferState::FrameIn;
+        if (corruptAnswer && corruptAnswer(answers, p)) {
+            control.m_flags.FrameError = true;
+            return;
+        }
+        const int address = Packet::AddressOf(p);
+        if (address == Packet::CmdModeName || address == Packet::CmdHintName) {
+            const int requested = uint8_t(p[6]);
+            if (report.NameIndex >= 1)
+                nameLandings.push_back({requested, report.NameIndex - 1});
         }
     }
 
@@ -225,16 +236,105 @@ TEST(BulkTransferSequence, HintModulesReadThenOnlineOneTickLater)
     }
 }
 
-TEST(BulkTransferRetry, FirstPositionsRepeatEvery11TicksOnStreamLinks)
+// A box that stays silent: every transfer ends off line 132 ticks after the
+// last answer, whatever its position and whatever TransferState it started
+// from.  Positions 0 and 1 keep repeating their step every 11 ticks on the
+// stream links until then.
+TEST(BulkTransferRetry, SilentBoxEndsEveryTransferAfterTheSameTime)
+{
+    constexpr int kLimit = BulkTransfer::kSilenceLimit;
+    static_assert(kLimit == 11 + 21 + 100);
+    struct Case {
+        const char* name;
+        LinkType link;
+        int position, end;
+        TransferDirection direction;
+        TransferState leftOver;  // what the state held when the transfer started
+        int ticks;               // until DisCheckWindow(9)
+        int sends;
+    };
+    const auto R = TransferDirection::Read;
+    const auto W = TransferDirection::Write;
+    const Case cases[] = {
+        {"full read over serial", LinkType::Serial, 0, kFullReadEnd, R, TransferState::Waiting, kLimit, 1 + 11},
+        {"full read over TCP", LinkType::Tcp, 0, kFullReadEnd, R, TransferState::Waiting, kLimit, 1 + 11},
+        {"full read over USB HID", LinkType::UsbHid, 0, kFullReadEnd, R, TransferState::Waiting, kLimit, 1},
+        {"reload after a recall", LinkType::Tcp, 0, kFullReadEnd, R, TransferState::Acked, kLimit, 1 + 11},
+        {"hint reload after a recall", LinkType::Serial, kHintFirstPosition, kHintEnd, R, TransferState::Acked, kLimit, 2},
+        {"download behind an unanswered edit", LinkType::Serial, 0, kFullWriteEnd, W, TransferState::Idle, kLimit, 1 + 11},
+        {"download over USB HID", LinkType::UsbHid, 0, kFullWriteEnd, W, TransferState::Idle, kLimit, 1},
+        // The heartbeat's answer moves a download on at once (one step
+        // more), then the second step waits like the first.
+        {"download after an answered heartbeat", LinkType::Tcp, 0, kFullWriteEnd, W, TransferState::Acked, 1 + kLimit, 2 + 11},
+    };
+    for (const Case& c : cases) {
+        TransferHarness h(c.link);
+        h.silent = true;
+        h.control.m_flags.transferState = c.leftOver;
+        h.transfer.start(c.position, c.end, c.direction);
+        EXPECT_EQ(h.run(1000), c.ticks) << c.name;
+        EXPECT_EQ(h.control.modes, std::vector<int> {9}) << c.name;
+        EXPECT_EQ(h.control.sent.size(), c.sends) << c.name;
+        EXPECT_FALSE(h.transfer.running()) << c.name;
+        // Repeats are the same step.
+        for (qsizetype i = c.sends > 1 && c.leftOver == TransferState::Acked && c.direction == W ? 1 : 0;
+             i < h.control.sent.size(); ++i)
+            EXPECT_EQ(h.control.sent[i], h.control.sent.back()) << c.name;
+        // Nothing more once it has ended.
+        const qsizetype sent = h.control.sent.size();
+        for (int t = 0; t < 300; ++t)
+            h.transfer.Timer2Timer();
+        EXPECT_EQ(h.control.sent.size(), sent) << c.name;
+        EXPECT_EQ(h.control.modes.size(), 1u) << c.name;
+    }
+}
+
+TEST(BulkTransferRetry, FirstPositionsRepeatEvery11TicksWhileTheBoxIsSilent)
 {
     TransferHarness h(LinkType::Serial);
     h.silent = true;
     h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
-    h.control.m_flags.transferState = TransferState::Waiting;
-    EXPECT_EQ(h.run(11 * 20), -1);
-    EXPECT_EQ(h.control.sent.size(), 1 + 20);
-    for (const QByteArray& p : h.control.sent)
-        EXPECT_EQ(p, h.control.sent[0]);
+    EXPECT_EQ(h.run(11 * 5), -1);
+    EXPECT_EQ(h.control.sent.size(), 1 + 5);
+    // An answer restarts the count: the box that answers late is not cut off.
+    h.silent = false;
+    h.handled = int(h.control.sent.size()) - 1;
+    EXPECT_GT(h.run(), 0);
+    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+}
+
+// An acknowledgement that answers no read step: right behind an answer
+// (before the tick that takes the answer), or in place of an answer that
+// never comes.  Neither stalls the read.
+TEST(BulkTransferRetry, StrayAcknowledgementDoesNotStallARead)
+{
+    struct Case {
+        const char* name;
+        LinkType link;
+        std::set<int> unanswered;
+        int requests;
+    };
+    const Case cases[] = {
+        {"behind the sixth answer, serial", LinkType::Serial, {}, 68},
+        {"behind the sixth answer, TCP", LinkType::Tcp, {}, 68},
+        {"in place of the sixth answer, serial", LinkType::Serial, {6}, 69},
+        {"in place of the sixth answer, TCP", LinkType::Tcp, {6}, 69},
+    };
+    for (const Case& c : cases) {
+        TransferHarness h(c.link);
+        h.unanswered = c.unanswered;
+        h.strayAckAfter = {6};
+        h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
+        const int ticks = h.run();
+        EXPECT_GT(ticks, 0) << c.name;
+        EXPECT_EQ(h.control.modes, std::vector<int> {1}) << c.name;
+        EXPECT_EQ(h.control.sent.size(), c.requests) << c.name;
+        if (!c.unanswered.empty()) {
+            // The unanswered step went out again after Waiting and Retry1.
+            EXPECT_EQ(h.control.sent[5], h.control.sent[6]) << c.name;
+            EXPECT_GE(ticks, 68 + 11 + 21) << c.name;
+        }
+    }
 }
 
 TEST(BulkTransferRetry, LaterPositionsGiveUpAfterRetry1AndRetry2)
@@ -243,7 +343,6 @@ TEST(BulkTransferRetry, LaterPositionsGiveUpAfterRetry1AndRetry2)
     for (Case c : {Case {LinkType::Serial, 2}, Case {LinkType::Tcp, 2}, Case {LinkType::UsbHid, 1}}) {
         TransferHarness h(c.link);
         h.transfer.start(5, kFullReadEnd, TransferDirection::Read);
-        h.control.m_flags.transferState = TransferState::Waiting;
         h.silent = true;
         const int ticks = h.run();
         EXPECT_EQ(ticks, 11 + 21 + 100);
