@@ -44,7 +44,7 @@ void EditorContext::addStandardTransports(const TransportOptions& options)
     LinkSession& s = session();
     s.setTcpTarget(options.tcpHost, options.tcpPort);
     if (options.tcp)
-        addTransport(new TcpTransport(this));
+        addTransport(new TcpTransport());
 #ifdef QD5_HAVE_SERIALPORT
     if (options.serial) {
         QStringList ports = options.extraSerialPorts;
@@ -52,19 +52,37 @@ void EditorContext::addStandardTransports(const TransportOptions& options)
             if (!ports.contains(p))
                 ports << p;
         m_extraSerialPorts = options.extraSerialPorts;
-        addTransport(new SerialTransport(this));
+        addTransport(new SerialTransport());
         s.setSerialPorts(ports);
     }
 #endif
     if (options.usbHid) {
-        m_hid = new HidTransport(CreatePlatformHidBackend(), this);
+        m_hid = new HidTransport(CreatePlatformHidBackend());
         addTransport(m_hid);
     }
+}
+
+void EditorContext::addTransport(Transport* transport)
+{
+    m_link->addTransport(transport);
+    if (!transport)
+        return;
+    // Connected after the receive path, so this runs once the incoming
+    // handler has taken the bytes.
+    connect(transport, &Transport::received, this, [this] {
+        const int pitch = m_store.get(0, 3);
+        if (pitch != m_lastPitch) {
+            m_lastPitch = pitch;
+            emit pitchReported(pitch);
+        }
+    });
 }
 
 void EditorContext::SendDatatoMCU(int ModuleAddr, int HighLowData)
 {
     session().SendDatatoMCU(ModuleAddr, HighLowData);
+    if (MapToActiveChannel(m_selection, ModuleAddr) == 3)
+        m_lastPitch = m_store.get(0, 3);
     const int mapped = MapToActiveChannel(m_selection, ModuleAddr);
     emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
 }

@@ -76,7 +76,7 @@ public:
     // without USB HID the search starts at once.
     void startDiscovery();
     // Any transport (tests add in-process ones).
-    void addTransport(Transport* transport) { m_link->addTransport(transport); }
+    void addTransport(Transport* transport);
 
     // The store side of every edit: both images, then the packet while the
     // link is ready (see ParameterWriter).  Signals the changed parameter.
@@ -120,6 +120,9 @@ signals:
     void messageAutoCloseRequested(int ms);
     void modeListsChanged();
     void languageChanged(int languageFlag);
+    // The box reported another music pitch (heartbeat reply): the store
+    // holds it; the view follows, nothing is sent back.
+    void pitchReported(int pitch);
 
 private:
     DialogService& m_dialogs;
@@ -130,6 +133,7 @@ private:
     ViewState m_viewState;
     int m_language = LanguageChinese;
     QStringList m_extraSerialPorts;
+    int m_lastPitch = 0;
     class HidTransport* m_hid = nullptr;
     std::unique_ptr<LinkStack> m_link;
     std::unique_ptr<ModeLibrary> m_library;

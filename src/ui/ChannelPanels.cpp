@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "ui/GraphView.h"
+#include "ui/widgets/ParamBar.h"
 
 ChannelPanels::ChannelPanels(EditorContext& context, QObject* parent)
     : QObject(parent)
@@ -11,6 +12,21 @@ ChannelPanels::ChannelPanels(EditorContext& context, QObject* parent)
     , m_edit(*this)
     , m_refresh(*this)
 {
+    // The session asks for the first-connection check after its first going
+    // online.  The refresh that ran just before has made it already: when it
+    // did not show the lock screen (the lock is off), the check stays
+    // pending, so that switching the lock on brings the screen at the next
+    // refresh of this connection.
+    connect(&context, &EditorContext::lockScreenCheckRequested, this, [this] {
+        if (!m_refresh.lockScreenVisible())
+            m_context.session().values().FirstConnectRefresh = 1;
+    });
+    // The box's own pitch change is shown at once and not sent back.
+    connect(&context, &EditorContext::pitchReported, this, [this](int pitch) {
+        m_context.view().set(0, 3, pitch);
+        if (auto* bar = m_table.get<ParamBar>(QStringLiteral("MusPitchBar")))
+            m_refresh.showPitch(bar, pitch);
+    });
 }
 
 ChannelPanels::~ChannelPanels() = default;

@@ -77,6 +77,7 @@ FlatButton* PageBuilder::button(QWidget* parent, const QString& name, const QStr
 QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& spec)
 {
     auto* w = new QWidget(parent);
+    named(w, spec.bar + QStringLiteral("Row"));  // the whole row, shown and hidden as one
     const bool vertical = spec.orientation == Qt::Vertical;
     QBoxLayout* l = row(w, vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     if (!spec.zh.isEmpty() || !spec.en.isEmpty()) {

@@ -70,6 +70,15 @@ public slots:
     void InputBtn1Click();
     void MusEQPointLabel1Click() {}
 
+public:
+    // The output level bar's mute memory and image for position p (old: the
+    // previous position); programmatic: moved by the program, not the user.
+    void showOutputLevel(QWidget* bar, int p, int old, bool programmatic);
+
+signals:
+    // The music input gain was shown or changed (the input panel mirrors it).
+    void musicGainShown(int position, const QString& text);
+
 private:
     ChannelPanels& m_panels;
 };

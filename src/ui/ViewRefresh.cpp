@@ -1,15 +1,239 @@
 #include "ui/ViewRefresh.h"
 
+#include "editor/EditorContext.h"
+#include "model/BandDefaults.h"
+#include "model/ModuleLayout.h"
+#include "model/StartupContent.h"
 #include "ui/ChannelPanels.h"
+#include "ui/Props.h"
+#include "ui/widgets/ChoiceLabel.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamBar.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+
+// One (Chinese, English) caption pair written by SelectPanel.
+struct CaptionPair {
+    const char* zh;
+    const char* en;
+};
+
+void SetBilingual(QWidget* w, const CaptionPair& p, int language)
+{
+    if (!w)
+        return;
+    const QString zh = QString::fromUtf8(p.zh);
+    const QString en = QString::fromUtf8(p.en);
+    const QString caption = language == LanguageEnglish ? en : zh;
+    const QString hint = language == LanguageEnglish ? zh : en;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(caption);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(caption);
+    Props::SetHint(w, hint);
+}
+
+void SetVisible(QWidget* w, bool on)
+{
+    if (w)
+        w->setVisible(on);
+}
+
+void SetEnabled(QWidget* w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+void ShowPage(QWidget* w, int page)
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(w))
+        if (page >= 0 && page < stack->count())
+            stack->setCurrentIndex(page);
+}
+
+} // namespace
 
 ViewRefresh::ViewRefresh(ChannelPanels& panels) : m_panels(panels) {}
-int ViewRefresh::SelectPanel(int) { return 0; }
-int ViewRefresh::SetButtonGroupState(QWidget*, int) { return 0; }
-void ViewRefresh::LoadViewImage() {}
-void ViewRefresh::RefreshControls(int) {}
-void ViewRefresh::ResetEqBands(int) {}
-void ViewRefresh::SetModuleControlsEnabled(int, int) {}
-void ViewRefresh::ClosePanels() {}
-void ViewRefresh::reselectAndRefresh() {}
-void ViewRefresh::checkLockScreen() {}
-bool ViewRefresh::lockScreenVisible() const { return false; }
+
+int ViewRefresh::SelectPanel(int tab)
+{
+    EditorContext& ctx = m_panels.context();
+    ChannelSelection& sel = ctx.selection();
+    EditState& es = ctx.edit();
+    ViewState& vs = ctx.viewState();
+    const int scene = sel.OutputScene == SceneDisco ? SceneDisco : SceneSing;
+    QWidget* top = m_panels.widget("TopPageControl");
+    int result = 0;
+    if (tab < 0 || tab > 12)
+        tab = 0;
+    switch (tab) {
+    case 0:
+        ShowPage(top, 0);
+        result = vs.musicPage == 1 ? 2 * 256 + 8 : 0;
+        break;
+    case 1:
+        result = 2 * 256 + 8;
+        break;
+    case 2:
+        ShowPage(top, 5);
+        sel.ActiveMicModule = es.MicLink == LinkRight ? 4 : 3;
+        result = 3 * 256 + 1;
+        break;
+    case 3:
+        if (es.MicLink == LinkBoth) {
+            sel.ActiveMicModule = 3;
+        } else {
+            sel.ActiveMicModule = 4;
+            es.MicLink = LinkRight;
+        }
+        result = 3 * 256 + 1;
+        break;
+    case 4:
+        ShowPage(top, 1);
+        result = (sel.ActiveEffectModule == 6 ? 5 : sel.ActiveEffectModule) * 256 + 2;
+        break;
+    case 5:
+        ShowPage(top, 2);
+        sel.ActiveOutputModule = 8 + scene + (es.MainLink == LinkRight ? 2 : 0);
+        result = 8 * 256 + 3;
+        break;
+    case 6:
+    case 7:
+        ShowPage(top, 4);
+        if (vs.centerSurroundChoice == 1 || vs.centerSurroundChoice == 2) {
+            tab = 6;
+            sel.ActiveOutputModule = 12 + scene + (es.SurroundLink == LinkRight ? 2 : 0);
+        } else {
+            tab = 7;
+            sel.ActiveOutputModule = 16 + scene;
+        }
+        sel.PanelTab = tab;
+        result = 8 * 256 + 3;
+        break;
+    case 8:
+        ShowPage(top, 3);
+        sel.ActiveOutputModule = 18 + scene;
+        result = 8 * 256 + 3;
+        break;
+    case 9:
+        result = 22 * 256 + 4;
+        break;
+    case 10:
+        result = 20 * 256 + 5;
+        break;
+    case 11:
+        ShowPage(top, 6);
+        ShowPage(m_panels.widget("AuxPageCtrol"), 1);
+        vs.auxPage = 1;
+        result = 21 * 256 + 6;
+        break;
+    case 12:
+        ShowPage(top, 6);
+        ShowPage(m_panels.widget("AuxPageCtrol"), 0);
+        vs.auxPage = 0;
+        result = 21 * 256 + 6;
+        break;
+    }
+    writeLinkCaptions(tab);
+
+    // What the tab shows or hides.
+    SetVisible(m_panels.widget("EQPassGrop"), tab != 11 && tab != 12);
+    SetVisible(m_panels.widget("PinPuGroupBox"), tab == 11);
+    if (tab == 5 || tab == 6) {
+        SetVisible(m_panels.widget("MainRdelayBarRow"), true);
+    } else if (tab == 7 || tab == 8) {
+        SetVisible(m_panels.widget("MainRdelayBarRow"), false);
+        SetVisible(m_panels.widget("OutRLevelGroupBox"), false);
+    }
+    if (tab >= 5 && tab <= 8) {
+        for (const char* name : {"MainMicLevelBarRow", "MainEchoALevelBarRow", "MainRvbLevelBarRow",
+                                 "MainMicPhaseBtn", "MainEchoAPhaseBtn", "MainRvbPhaseBtn"})
+            SetVisible(m_panels.widget(name), tab != 8);
+    }
+    const bool manual = vs.manualOperation == 1;
+    if (tab > 4) {
+        SetEnabled(m_panels.widget("EQPassGrop"), manual);
+    } else {
+        SetEnabled(m_panels.widget("EQPassGrop"), true);
+        SetEnabled(m_panels.widget("CopyGrop"), true);
+    }
+    sel.PanelModule = result / 256;
+    return result;
+}
+
+void ViewRefresh::writeLinkCaptions(int tab)
+{
+    const int lang = m_panels.context().languageFlag();
+    const bool separateLR = m_panels.context().view().get(30, 3) == 0;
+    QWidget* same = m_panels.widget("SameBtn");
+    QWidget* left = m_panels.widget("LeftBtn");
+    QWidget* right = m_panels.widget("RightBtn");
+    QWidget* vol = m_panels.widget("MainVolLabel");
+    QWidget* rvol = m_panels.widget("MainRVolLabel");
+    QWidget* delay = m_panels.widget("OutLDelayLabel");
+    const CaptionPair empty {"", ""};
+    const CaptionPair blank {" ", " "};
+    bool showGroup = false;
+    switch (tab) {
+    case 0:
+        SetBilingual(same, empty, lang);
+        SetBilingual(left, blank, lang);
+        SetBilingual(right, blank, lang);
+        SetBilingual(vol, empty, lang);
+        SetBilingual(rvol, empty, lang);
+        SetBilingual(delay, empty, lang);
+        break;
+    case 2:
+    case 3:
+        showGroup = true;
+        SetBilingual(same, {"麦克同步", "MIC SYNC"}, lang);
+        SetBilingual(left, {"麦克1", "MIC 1"}, lang);
+        SetBilingual(right, {"麦克2", "MIC 2"}, lang);
+        SetBilingual(vol, empty, lang);
+        SetBilingual(rvol, empty, lang);
+        SetBilingual(delay, empty, lang);
+        break;
+    case 5:
+    case 6: {
+        const bool main = tab == 5;
+        showGroup = separateLR;
+        if (separateLR)
+            SetBilingual(same, main ? CaptionPair {"主通道同步", "Main SYNC"} : CaptionPair {"环绕同步", "SUR SYNC"}, lang);
+        else
+            SetBilingual(same, main ? CaptionPair {"主通道", "Main"} : CaptionPair {"环绕", "Surround"}, lang);
+        SetBilingual(left, empty, lang);
+        SetBilingual(right, empty, lang);
+        const CaptionPair level = main ? CaptionPair {"输出音量", "Out Level"} : CaptionPair {"环绕音量", "SUR Level"};
+        SetBilingual(vol, level, lang);
+        SetBilingual(rvol, level, lang);
+        SetBilingual(delay, {"左声道延时", "Left Delay"}, lang);
+        break;
+    }
+    case 7:
+    case 8: {
+        const bool center = tab == 7;
+        SetBilingual(left, empty, lang);
+        SetBilingual(right, empty, lang);
+        const CaptionPair level = center ? CaptionPair {"中置音量", "Center Level"} : CaptionPair {"超低音量", "SUB Level"};
+        SetBilingual(vol, level, lang);
+        SetBilingual(rvol, level, lang);
+        SetBilingual(delay, center ? CaptionPair {"中置延时", "Center Delay"} : CaptionPair {"超低延时", "SUB Delay"}, lang);
+        break;
+    }
+    default:
+        SetBilingual(same, empty, lang);
+        SetBilingual(left, empty, lang);
+        SetBilingual(right, empty, lang);
+        SetBilingual(vol, empty, lang);
+        SetBilingual(rvol, empty, lang);
+        SetBilingual(delay, empty, lang);
+        break;
+    }
+    SetVisible(m_panels.widget("CopyGrop"), showGroup);
+}

@@ -32,6 +32,9 @@ public:
     // panel on screen again, refresh its module, redraw its curves.
     void reselectAndRefresh();
 
+    // Shows a value the box reported on its own on a bar and its pane.
+    void showPitch(class ParamBar* bar, int value) { showBar(bar, value); }
+
     // First-connection check of the lock screen (run after a refresh).
     void checkLockScreen();
     bool lockScreenVisible() const;
@@ -41,6 +44,7 @@ public:
 
 private:
     int highlightBand(QWidget* control, int kind);
+    void showBar(class ParamBar* bar, int value);
     void writeLinkCaptions(int tab);
     void refreshModeLists();
     void refreshInputs();

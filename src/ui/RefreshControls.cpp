@@ -1,0 +1,280 @@
+// The view follows the images: LoadViewImage, RefreshControls, the EQ reset,
+// the enabling of the output panel, the floating panels and the lock screen.
+
+#include "editor/EditorContext.h"
+#include "model/ModuleLayout.h"
+#include "model/StartupContent.h"
+#include "model/ValueScales.h"
+#include "ui/ChannelPanels.h"
+#include "ui/Props.h"
+#include "ui/ViewRefresh.h"
+#include "ui/widgets/ChoiceLabel.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/ParamBar.h"
+#include "ui/widgets/TypeBox.h"
+#include "ui/widgets/ValuePane.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kSystemModule = 30;
+constexpr int kInputSourceCount = 6;
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+void SetTagOf(QWidget* w, int tag)
+{
+    if (w)
+        Props::SetTag(w, tag);
+}
+
+} // namespace
+
+void ViewRefresh::LoadViewImage()
+{
+    EditorContext& ctx = m_panels.context();
+    const ChannelSelection& sel = ctx.selection();
+    const ParameterStore& store = ctx.store();
+    ViewImage& view = ctx.view();
+    ControlBindingTable& table = m_panels.table();
+
+    for (int t : kTemplateModules)
+        for (int s = 0; s < SlotCountOf(t); ++s)
+            view.set(t, s, store.at(MapToActiveChannel(sel, AddressOf(t, s))));
+    const int scene = sel.OutputScene == SceneDisco ? SceneDisco : SceneSing;
+    for (int m : {10, 14})
+        for (int s : {10, 11})
+            view.set(m, s, store.get(m + scene, s));
+
+    // A sub output limits both crossover frequencies to 0..142.
+    const bool sub = InRange(sel.ActiveOutputModule, 18, 19);
+    ctx.edit().ProgrammaticChange = true;
+    Props::SetHint(m_panels.widget("MainMusLevelPane"), sub ? QStringLiteral("29") : QStringLiteral("8"));
+    for (const char* name : {"MainMusHPFreBar", "MainMusLPFreBar"}) {
+        auto* bar = m_panels.get<ParamBar>(name);
+        if (!bar)
+            continue;
+        bar->setRange(0, sub ? 142 : 360);
+        const QString kind = sub ? QStringLiteral("7") : QStringLiteral("6");
+        Props::SetHint(bar, kind);
+        Props::SetHint(table.pane(Props::Tag(bar)), kind);
+    }
+    if (sub) {
+        auto* lp = m_panels.get<ParamBar>("MainMusLPFreBar");
+        if (auto* pane = m_panels.get<ValuePane>("MainMusLPFrePane"); lp && pane)
+            pane->setText(FormatValue(7, lp->value()));
+    }
+    ctx.edit().ProgrammaticChange = false;
+
+    // The right-channel controls of the main and surround groups.
+    int group = 0, linkSlot = 0;
+    if (InRange(sel.ActiveOutputModule, 8, 11)) {
+        group = 8;
+        linkSlot = 89;
+    } else if (InRange(sel.ActiveOutputModule, 12, 15)) {
+        group = 12;
+        linkSlot = 90;
+    }
+    if (group) {
+        SetTagOf(m_panels.widget("MainLRLinkBox"), linkSlot);
+        SetTagOf(m_panels.widget("MainRdelayBar"), (group + 2) * 256 + 10);
+        SetTagOf(m_panels.widget("MainRdelayPane"), (group + 2) * 256 + 10);
+        SetTagOf(m_panels.widget("MainRLevelBar"), (group + 2) * 256 + 11);
+        SetTagOf(m_panels.widget("MainRLevelPane"), (group + 2) * 256 + 11);
+    }
+
+    // The AUX gain fields are edited on the page on screen.
+    static const char* kFirstPage[6] = {"AUXMUSGainEdit1", "AUXMUSGainEdit2", "AUXMUSGainEdit3",
+                                        "AUXMICGainEdit1", "AUXMICGainEdit2", "AUXMICGainEdit3"};
+    static const char* kSecondPage[6] = {"AUXMUS2GainEdit1", "AUXMUS2GainEdit2", "AUXMUS2GainEdit3",
+                                         "AUXMIC2GainEdit1", "AUXMIC2GainEdit2", "AUXMIC2GainEdit3"};
+    for (int i = 0; i < 6; ++i) {
+        QWidget* edit = m_panels.widget(ctx.viewState().auxPage == 0 ? kFirstPage[i] : kSecondPage[i]);
+        if (edit)
+            table.setPrimary(21, 3 + 5 * i, edit);
+    }
+}
+
+void ViewRefresh::RefreshControls(int module)
+{
+    EditorContext& ctx = m_panels.context();
+    ChannelSelection& sel = ctx.selection();
+    EditState& es = ctx.edit();
+    ViewState& vs = ctx.viewState();
+    ViewImage& view = ctx.view();
+    ControlBindingTable& table = m_panels.table();
+    EditPath& edit = m_panels.edit();
+
+    es.ViewUpdating = true;
+    ctx.setSendSuppressed(true);
+    LoadViewImage();
+    sel.OutputScene = OutputSceneFromStore(ctx.store());
+
+    for (int t : kTemplateModules) {
+        if (t != module && module != kAllModules)
+            continue;
+        for (int s = 0; s < SlotCountOf(t); ++s) {
+            QWidget* c = table.entry(t, s).primary;
+            if (!c || c == table.placeholder)
+                continue;
+            const int value = view.get(t, s);
+            if (auto* bar = qobject_cast<ParamBar*>(c)) {
+                showBar(bar, value);
+            } else if (auto* state = qobject_cast<StateButton*>(c)) {
+                state->setState(value != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+                if (state->width() == 15 || state->maximumWidth() == 15)
+                    state->setState(value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            } else if (auto* box = qobject_cast<TypeBox*>(c)) {
+                box->setItemOrNone(value);
+                QWidget* first = table.entry(t, s).choices[0];
+                if (qobject_cast<ChoiceLabel*>(first) || qobject_cast<FlatButton*>(first))
+                    edit.BandTypeChange(box, box->currentIndex());
+            } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+                edit.ApplyControlValue(e, kStepSet, kOriginView, value);
+            }
+        }
+    }
+
+    // The right-channel delay and level of the pair on screen.
+    const int ao = sel.ActiveOutputModule;
+    if (InRange(ao, 8, 15)) {
+        const int m = ao <= 11 ? 10 : 14;
+        if (auto* bar = m_panels.get<ParamBar>("MainRdelayBar"))
+            showBar(bar, view.get(m, 10));
+        if (auto* bar = m_panels.get<ParamBar>("MainRLevelBar"))
+            showBar(bar, view.get(m, 11));
+        if (auto* box = m_panels.get<TypeBox>("MainLRLinkBox"))
+            box->setItemOrNone(view.get(0, ao <= 11 ? 89 : 90));
+    }
+
+    // Link states and the operation mode from the image.
+    auto linkFrom = [](int stored, int& state) {
+        if (stored == 1)
+            state = LinkBoth;
+        else if (state == LinkBoth)
+            state = LinkLeft;
+    };
+    linkFrom(view.get(0, 8), es.MusicLink);
+    linkFrom(view.get(3, 13), es.MicLink);
+    linkFrom(view.get(0, 89), es.MainLink);
+    linkFrom(view.get(0, 90), es.SurroundLink);
+    vs.manualOperation = view.get(0, 85) != 0 ? 1 : 0;
+
+    if (auto* pitch = m_panels.widget("MusPitchBar")) {
+        auto* sw = m_panels.get<QComboBox>("MusPitchSW");
+        pitch->setEnabled(sw && sw->currentIndex() > 0);
+    }
+
+    // The link button of the panel on screen.
+    int linkState = -1;
+    if (sel.PanelTab == 2 || sel.PanelTab == 3)
+        linkState = es.MicLink;
+    else if (sel.PanelTab == 5)
+        linkState = es.MainLink;
+    else if (sel.PanelTab == 6)
+        linkState = es.SurroundLink;
+    if (linkState >= 0 && linkState <= 2 && table.linkButtons[size_t(linkState)])
+        SetButtonGroupState(table.linkButtons[size_t(linkState)], 19);
+
+    // EQ bypass of the panel on screen.
+    if (auto* bypass = m_panels.get<StateButton>("MusEQAllpassBtn")) {
+        const int pm = sel.PanelModule;
+        const int address = pm * 256 + FirstEqSlotOf(pm) - 1;
+        Props::SetTag(bypass, address);
+        const bool alwaysOff = pm == 2 || pm == 21;
+        bypass->setState(!alwaysOff && view.at(address) != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+        const int v = SetButtonGroupState(bypass, 11);
+        if (pm >= 0 && pm < int(es.BypassState.size()))
+            es.BypassState[size_t(pm)] = v;
+        if (QWidget* label = m_panels.widget("EQPassLabel"))
+            label->setVisible(v == 1);
+    }
+
+    // System indicators.
+    if (auto* mode = m_panels.get<FlatButton>(vs.manualOperation ? "ManulModeBtn" : "AutoModeBtn"))
+        SetButtonGroupState(mode, 16);
+    SetModuleControlsEnabled(vs.manualOperation, 255);
+    if (QWidget* g = m_panels.widget("SysHintLoadGrop"))
+        g->setVisible(view.get(kSystemModule, 21) == 0);
+    auto markPair = [this](const char* zero, const char* one, int stored) {
+        if (auto* b = m_panels.get<FlatButton>(stored == 0 ? zero : one))
+            SetButtonGroupState(b, 18);
+    };
+    markPair("SysLRBtn1", "SysLRBtn2", view.get(kSystemModule, 3));
+    markPair("SysPanelBtn1", "SysPanelBtn2", view.get(kSystemModule, 4));
+    markPair("SysVolRunBtn1", "SysVolRunBtn2", view.get(25, 9));
+
+    refreshModeLists();
+    refreshInputs();
+
+    es.ViewUpdating = false;
+    m_panels.redrawAll();
+    ctx.setSendSuppressed(false);
+    checkLockScreen();
+}
+
+void ViewRefresh::showBar(ParamBar* bar, int value)
+{
+    // Shown, not edited: the position follows the image without running the
+    // change handler, and the pane shows the value by its kind.  Nothing is
+    // written back, so a value outside the bar's range stays in the images
+    // as the box reported it.
+    EditorContext& ctx = m_panels.context();
+    ControlBindingTable& table = m_panels.table();
+    const int old = bar->value();
+    bar->blockSignals(true);
+    bar->setValue(value);
+    bar->blockSignals(false);
+    const int tag = Props::Tag(bar);
+    if (bar->objectName() == QLatin1String("MainLevelBar") || bar->objectName() == QLatin1String("MainRLevelBar"))
+        m_panels.handlers().showOutputLevel(bar, bar->value(), old, true);
+    QWidget* pane = table.pane(tag);
+    if (auto* p = qobject_cast<ValuePane*>(pane)) {
+        const int kind = Props::HintNumber(p);
+        if (kind <= 5)
+            p->setText(QString::number(bar->value()));
+        else
+            m_panels.edit().ApplyControlValue(p, kStepSet, kOriginView, value);
+    }
+    (void)ctx;
+}
+
+void ViewRefresh::ResetEqBands(int module)
+{
+    EditorContext& ctx = m_panels.context();
+    const EqResetOutcome outcome = ResetEqBandValues(ctx.store(), ctx.view(), ctx.selection(), module);
+    for (int address : outcome.commandAddresses)
+        ctx.SendEQDatatoMCU(address, 1);
+    RefreshControls(outcome.refreshModule);
+}
+
+void ViewRefresh::SetModuleControlsEnabled(int enable, int which)
+{
+    EditorContext& ctx = m_panels.context();
+    ControlBindingTable& table = m_panels.table();
+    if (which == 255) {
+        const bool on = enable != 0;
+        for (int s = 0; s < SlotCountOf(8); ++s) {
+            const BindingEntry& e = table.entry(8, s);
+            for (QWidget* w : {e.primary, e.choices[0]})
+                if (qobject_cast<ParamBar*>(w))
+                    w->setEnabled(on);
+        }
+        for (const char* name : {"MainLevelBar", "MainRdelayBar", "OutEffGroup", "OutLimiteGroup", "OutLHPGroup",
+                                 "AdvGroupBox2"})
+            if (QWidget* w = m_panels.widget(name))
+                w->setEnabled(on);
+        if (ctx.selection().PanelModule >= 8)
+            if (QWidget* w = m_panels.widget("EQPassGrop"))
+                w->setEnabled(on);
+    }
+    auto* bypass = m_panels.widget("MusEQAllpassBtn");
+    QWidget* group = m_panels.widget("EQPassGrop");
+    if (QWidget* reset = m_panels.widget("EQResetBtn")) {
+        const int module = bypass ? Props::Tag(bypass) / 256 : 0;
+        const bool bypassOff = module >= 0 && module < int(ctx.edit().BypassState.size())
+            && ctx.edit().BypassState[size_t(module)] == 0;
+        reset->setEnabled(bypassOff && (!group || group->isEnabled()));
+    }
+}
