@@ -18,11 +18,13 @@ SerialTransport::SerialTransport(QObject* parent)
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::NoError)
             return;
-        emit historyLine(QStringLiteral("COM %1: %2").arg(m_portName, m_port->errorString()));
+        const QString line = QStringLiteral("COM %1: %2").arg(m_portName, m_port->errorString());
         m_port->clearError();
         // The port went away (unplugged adapter): stop using it.
         if (e == QSerialPort::ResourceError && m_port->isOpen())
-            close();
+            drop(line);
+        else
+            emit historyLine(line);
     });
 }
 
@@ -56,12 +58,18 @@ bool SerialTransport::open(const QString& portName)
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    // The open failure has already produced a history line through
-    // errorOccurred; this one names what was being done.
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        emit historyLine(QStringLiteral("COM %1: cannot open the port").arg(portName));
+    m_port->blockSignals(true);
+    const bool ok = m_port->open(QIODevice::ReadWrite);
+    const QString why = m_port->errorString();
+    m_port->clearError();
+    m_port->blockSignals(false);
+    if (!ok) {
+        emit historyLine(QStringLiteral("COM %1: cannot open the port: %2").arg(portName, why));
         return false;
     }
+    // Input left in the port from before (a previous program's unread
+    // answers) is not the box's answer to anything we send.
+    m_port->clear(QSerialPort::Input);
     // Pseudo-terminals and some adapters have no modem lines; the port is
     // usable all the same, so a refusal here is not a failure.
     m_port->blockSignals(true);
@@ -86,10 +94,28 @@ void SerialTransport::close()
     emit closed();
 }
 
+void SerialTransport::drop(const QString& reason)
+{
+    close();
+    emit lost(reason);
+}
+
+qint64 SerialTransport::bytesWaiting() const
+{
+    return m_port->isOpen() ? m_port->bytesToWrite() : 0;
+}
+
 void SerialTransport::write(const QByteArray& packet)
 {
-    if (m_port->isOpen())
-        m_port->write(packet);
+    if (!m_port->isOpen())
+        return;
+    if (m_port->bytesToWrite() + packet.size() > kMaxPendingOutput) {
+        drop(QStringLiteral("COM %1: %2 bytes wait to be sent and the box takes none: port closed")
+                 .arg(m_portName)
+                 .arg(m_port->bytesToWrite()));
+        return;
+    }
+    m_port->write(packet);
 }
 
 #else // no Qt SerialPort: the link exists but never opens
@@ -106,5 +132,7 @@ bool SerialTransport::open(const QString& portName)
 bool SerialTransport::isOpen() const { return false; }
 void SerialTransport::close() {}
 void SerialTransport::write(const QByteArray&) {}
+qint64 SerialTransport::bytesWaiting() const { return 0; }
+void SerialTransport::drop(const QString&) {}
 
 #endif

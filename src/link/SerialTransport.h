@@ -4,6 +4,11 @@
 // in whatever pieces the port delivers them; the receive path cuts them
 // into packets.  Failures never reach the caller as exceptions: opening
 // reports false, and every port error becomes a history line.
+//
+// Opening a port discards whatever input it still holds (bytes a previous
+// program left unread would otherwise be taken for the box's answer).  A
+// port that goes away raises lost(); so does a box that stops taking bytes:
+// once kMaxPendingOutput bytes wait to be sent, the port is closed.
 
 #include "link/Transport.h"
 
@@ -34,8 +39,12 @@ public:
     void write(const QByteArray& packet) override;
 
     QString portName() const { return m_portName; }
+    // Bytes written and not yet taken by the port.
+    qint64 bytesWaiting() const;
 
 private:
+    void drop(const QString& reason);
+
 #ifdef QD5_HAVE_SERIALPORT
     std::unique_ptr<QSerialPort> m_port;
 #endif

@@ -35,10 +35,16 @@ TcpTransport::TcpTransport(QObject* parent) : Transport(parent)
                              .arg(m_socket.peerPort()));
         emit opened();
     });
-    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { emit closed(); });
-    // Every socket error ends here and goes no further than the history.
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        emit historyLine(QStringLiteral("TCP: ") + m_socket.errorString());
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
+        emit closed();
+        if (!m_closing)
+            emit lost(QStringLiteral("TCP: the box closed the connection"));
+    });
+    // Every socket error ends here and goes no further than the history (a
+    // closed connection is reported as lost() instead).
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            emit historyLine(QStringLiteral("TCP: ") + m_socket.errorString());
     });
     connect(&m_socket, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
         if (s == QAbstractSocket::UnconnectedState)
@@ -80,13 +86,28 @@ bool TcpTransport::isOpen() const
 void TcpTransport::close()
 {
     m_pending.clear();
+    m_closing = true;
     m_socket.abort();
+    m_closing = false;
+}
+
+void TcpTransport::drop(const QString& reason)
+{
+    close();
+    emit lost(reason);
 }
 
 void TcpTransport::write(const QByteArray& packet)
 {
-    if (isOpen())
+    if (isOpen()) {
+        if (m_socket.bytesToWrite() + packet.size() > kMaxPendingOutput) {
+            drop(QStringLiteral("TCP: %1 bytes wait to be sent and the box takes none: "
+                                "connection dropped")
+                     .arg(m_socket.bytesToWrite()));
+            return;
+        }
         m_socket.write(packet);
-    else if (connecting() && m_pending.size() < kMaxPendingPackets)
+    } else if (connecting() && m_pending.size() < kMaxPendingPackets) {
         m_pending.append(packet);
+    }
 }

@@ -11,6 +11,10 @@
 // connects, so the search probe written right after open() reaches the box.
 // They are dropped when the transport is closed or reopened, or when the
 // connect fails.
+//
+// The box closing the connection raises lost(); so does a box that stops
+// reading: once kMaxPendingOutput bytes wait in the socket, the connection is
+// dropped.
 
 #include "link/Transport.h"
 
@@ -52,9 +56,15 @@ public:
 
     QTcpSocket& socket() { return m_socket; }
 
+    // Bytes written and not yet taken by the operating system.
+    qint64 bytesWaiting() const { return m_socket.bytesToWrite(); }
+
 private:
     bool connecting() const;
+    // Closes the connection from this side and raises lost(reason).
+    void drop(const QString& reason);
 
     QTcpSocket m_socket;
     QList<QByteArray> m_pending;
+    bool m_closing = false;  // this side is closing: the disconnect is no loss
 };

@@ -4,6 +4,13 @@
 //
 // Serial and TCP deliver arbitrary chunks of the byte stream; USB HID
 // delivers the data bytes of one input report per `received` signal.
+//
+// A link that ends without being closed from this side (the box closed the
+// connection, the port went away, or the box stopped taking what is sent)
+// raises lost(reason) once, after the transport has closed itself.  Bytes
+// waiting to be sent are bounded by kMaxPendingOutput per transport: a box
+// that does not read cannot make the program grow; past the bound the link
+// is dropped as lost.  (USB HID writes each report at once and keeps none.)
 
 #include "link/LinkTypes.h"
 
@@ -14,6 +21,8 @@
 class Transport : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 kMaxPendingOutput = 64 * 1024;
+
     using QObject::QObject;
     ~Transport() override = default;
 
@@ -38,6 +47,9 @@ signals:
     void historyLine(const QString& line);
     void opened();
     void closed();
+    // The link ended from the other side or was dropped (see above); the
+    // transport is closed by now.  `reason` is one line for the history.
+    void lost(const QString& reason);
     // Raised by the USB HID transport only: discovery chose a matching device
     // (the session switches to USB HID and connects), or the first scan
     // without one happened (raised once per program run).

@@ -3,6 +3,7 @@
 // the PC in arbitrary small pieces (each piece is waited for before the next
 // is written), so packets and acknowledgements are cut across reads.
 
+#include "LinkPeers.h"
 #include "LinkTestSupport.h"
 #include "common/DialogService.h"
 #include "device/EmulatedBox.h"
@@ -14,105 +15,20 @@
 #include "link/TcpTransport.h"
 #include "model/ModuleLayout.h"
 
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
+using linktest::Peer;
+using linktest::PtyPeer;
+using linktest::TcpPeer;
 using linktest::waitUntil;
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
-
-// The box's end of a link.
-class Peer {
-public:
-    virtual ~Peer() = default;
-    // Whatever the PC has sent since the last call.
-    virtual QByteArray take() = 0;
-    virtual void put(const QByteArray& bytes) = 0;
-};
-
-class TcpPeer : public Peer {
-public:
-    TcpPeer() { m_server.listen(QHostAddress::LocalHost, 0); }
-    quint16 port() const { return m_server.serverPort(); }
-    bool accept(int capMs = 5000)
-    {
-        if (!waitUntil([&] { return m_server.hasPendingConnections(); }, capMs))
-            return false;
-        m_socket.reset(m_server.nextPendingConnection());
-        m_socket->setParent(nullptr);
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        return true;
-    }
-    QByteArray take() override { return m_socket ? m_socket->readAll() : QByteArray(); }
-    void put(const QByteArray& bytes) override
-    {
-        m_socket->write(bytes);
-        m_socket->flush();
-    }
-
-private:
-    QTcpServer m_server;
-    std::unique_ptr<QTcpSocket> m_socket;
-};
-
-class PtyPeer : public Peer {
-public:
-    PtyPeer()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-            return;
-        termios t {};
-        ::tcgetattr(m_master, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(m_master, TCSANOW, &t);
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        m_slave = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~PtyPeer() override
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    QString slavePath() const { return m_slave; }
-    QByteArray take() override
-    {
-        QByteArray out;
-        char buf[512];
-        for (;;) {
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, n);
-        }
-        return out;
-    }
-    void put(const QByteArray& bytes) override
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n > 0)
-                done += n;
-            else if (errno != EAGAIN && errno != EINTR)
-                return;
-        }
-    }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
 
 // One PC side (store, flags, handler, receive path) talking to one box.
 class Conversation {
