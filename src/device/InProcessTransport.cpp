@@ -81,6 +81,19 @@ void InProcessTransport::injectFromBox(const QByteArray& frame)
     }
 }
 
+void InProcessTransport::dropFromBox(const QString& reason)
+{
+    if (!m_open)
+        return;
+    if (m_link == LinkType::UsbHid) {
+        m_open = false;
+        m_pending.clear();
+    } else {
+        close();
+    }
+    emit lost(reason);
+}
+
 void InProcessTransport::queueAnswer(const QByteArray& frame)
 {
     if (m_link != LinkType::UsbHid && m_chunkSize > 0) {

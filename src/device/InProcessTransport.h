@@ -40,6 +40,9 @@ public:
     void setChunkSize(int bytes) { m_chunkSize = bytes; }
     // A frame the box sends on its own (echo request, identity).
     void injectFromBox(const QByteArray& frame);
+    // The box ends the link from its side (closes the connection): the
+    // transport closes and raises lost(reason).
+    void dropFromBox(const QString& reason);
 
     // Serial: the ports that can be opened and the one the box hangs on.
     void setPorts(const QStringList& ports, const QString& boxPort);

@@ -49,6 +49,8 @@ void LinkSession::startSearch()
     setButton(LinkButton::Link);
     m_timer2.stop();
     m_holdTimer.stop();
+    m_transfer.stop();
+    m_writer.stopWaiting();
     m_writer.clearQueue();
 
     LinkLabelWindow(QStringLiteral("设备搜索..."), QStringLiteral("Search..."));
@@ -147,9 +149,7 @@ void LinkSession::disconnectLink()
         m_ui->hideCommandEntry();
     m_values.SessionReady = false;
     setButton(LinkButton::UnLink);
-    m_timer1.stop();
-    m_timer2.stop();
-    m_holdTimer.stop();
+    stopLinkTimers();
     sendAckSign(Packet::LinkDisconnect);
     LinkLabelWindow(QStringLiteral("设备未连接"), QStringLiteral("Off Line"));
     setPicture(false);
@@ -165,9 +165,7 @@ void LinkSession::closeProgram()
         m_values.SessionReady = false;
         sendAckSign(Packet::LinkDisconnect);
     }
-    m_timer1.stop();
-    m_timer2.stop();
-    m_holdTimer.stop();
+    stopLinkTimers();
     updatePhase();
 }
 

@@ -35,6 +35,9 @@ void LinkSession::setTransport(LinkType link, Transport* transport)
     if (slot)
         disconnect(slot, nullptr, this, nullptr);
     slot = transport;
+    if (transport)
+        connect(transport, &Transport::lost, this,
+                [this, link](const QString& reason) { onTransportLost(link, reason); });
     if (transport && link == LinkType::UsbHid) {
         connect(transport, &Transport::deviceChosen, this, &LinkSession::onHidDeviceChosen);
         connect(transport, &Transport::deviceNotFound, this, &LinkSession::onHidDeviceNotFound);

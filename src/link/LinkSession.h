@@ -21,6 +21,15 @@
 // Timer2 bulk transfer (100 ms until the box answers a search, then 50 ms,
 // 160 ms on TCP; Timer2Timer), HoldTimer 20 ms write queue and heartbeat
 // (HoldTimerTimer).  Tests call the tick functions directly.
+//
+// Every way off line (DisCheckWindow 7 or 9: silence, exhausted retries, HID
+// removal, a closed connection; the user's disconnect; closing the program)
+// runs one exit action, stopLinkTimers(), which stops all three timers, the
+// transfer and any wait for a mode command's confirmation.  A transport that
+// reports its link lost (the box closed the connection, the port went away,
+// output the box does not take) ends a transfer with DisCheckWindow(9) and
+// the online link with DisCheckWindow(7) at once; during a search it only
+// costs that probe.  Each loss leaves a line in the link history.
 
 #include "link/BulkTransfer.h"
 #include "link/LinkControl.h"
@@ -147,6 +156,8 @@ signals:
     void linkEvent(LinkEvent event);
     // Every packet handed to a link, and the link it went to.
     void packetSent(const QByteArray& packet, LinkType link);
+    // A line for the link history (a lost link and what the session did).
+    void historyLine(const QString& line);
 
 private:
     bool hidPresent() const;
@@ -159,6 +170,10 @@ private:
                        const QString& en);
     void goOnline();
     void goOffline(int uMode);
+    // The one exit action of every way off line.
+    void stopLinkTimers();
+    // A transport reports that its link ended from the other side.
+    void onTransportLost(LinkType link, const QString& reason);
     void setLabelColor(uint32_t color);
     void setPicture(bool visible);
     void setButton(LinkButton b);

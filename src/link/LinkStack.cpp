@@ -10,6 +10,7 @@ LinkStack::LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& s
     m_handler = std::make_unique<IncomingHandler>(
         store, m_flags, m_report, dialogs,
         [this](const QByteArray& packet) { m_session->sendPacket(packet); });
+    connect(m_session.get(), &LinkSession::historyLine, &m_history, &LinkHistory::AddToHistory);
     connect(m_session.get(), &LinkSession::searchStarting, this, [this] {
         for (LinkReceiver* r : m_receivers)
             r->reset();
@@ -34,6 +35,9 @@ void LinkStack::addTransport(Transport* transport)
     if (!transport->parent())
         transport->setParent(this);
     auto* receiver = new LinkReceiver(*transport, *m_handler, m_flags);
+    // A link (re)opened starts a new byte stream: a packet cut off by the
+    // last close is not continued by the first bytes of the next one.
+    connect(transport, &Transport::opened, receiver, &LinkReceiver::reset);
     if (transport->linkType() == LinkType::Tcp) {
         // TCP bytes count only while TCP is the active link.
         receiver->setAcceptWhen([this] { return m_session->linkType() == LinkType::Tcp; });

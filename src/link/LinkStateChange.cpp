@@ -125,10 +125,18 @@ void LinkSession::goOnline()
     }
 }
 
+void LinkSession::stopLinkTimers()
+{
+    m_timer1.stop();
+    m_timer2.stop();
+    m_holdTimer.stop();
+    m_transfer.stop();
+    m_writer.stopWaiting();
+}
+
 void LinkSession::goOffline(int uMode)
 {
-    m_timer2.stop();
-    m_timer1.stop();
+    stopLinkTimers();
     m_values.SendSuppressed = false;
     if (uMode == 7) {
         m_values.SessionReady = false;
@@ -146,4 +154,29 @@ void LinkSession::goOffline(int uMode)
         copyStatus(false);
     }
     setPicture(false);
+}
+
+void LinkSession::onTransportLost(LinkType link, const QString& reason)
+{
+    if (link != m_values.linkType) {
+        emit historyLine(reason);
+        return;
+    }
+    if (m_timer1.isActive()) {
+        emit historyLine(reason + QStringLiteral(" (no answer to this probe)"));
+        return;
+    }
+    if (m_timer2.isActive() || m_transfer.running()) {
+        emit historyLine(reason + QStringLiteral(": transfer ended, off line"));
+        m_transfer.stop();
+        m_flags.transferState = TransferState::Idle;
+        DisCheckWindow(9);
+        return;
+    }
+    if (m_values.SessionReady || m_holdTimer.isActive()) {
+        emit historyLine(reason + QStringLiteral(": off line"));
+        DisCheckWindow(7);
+        return;
+    }
+    emit historyLine(reason);
 }

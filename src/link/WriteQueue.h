@@ -89,6 +89,14 @@ public:
 
     // A search start empties the queue.
     void clearQueue() { m_queue.clear(); }
+    // Off line: no confirmation is awaited any more and the keep-alive
+    // count starts afresh on the next link.
+    void stopWaiting()
+    {
+        PendingConfirm = kConfirmNone;
+        KeepAliveTicks = 0;
+        MissedBeats = 0;
+    }
 
     WriteQueue& queue() { return m_queue; }
     const WriteQueue& queue() const { return m_queue; }
