@@ -94,10 +94,26 @@ QString IncomingHandler::nameFromPayload(QByteArrayView payload)
     return name;
 }
 
-void IncomingHandler::reportShort()
+void IncomingHandler::reportShort(LinkType link)
 {
     m_flags.FrameError = true;
-    m_dialogs.inform(shortPacketText(), noticeCaption(), DialogIcon::Information);
+    noticeLoss(link, shortPacketText());
+}
+
+void IncomingHandler::noticeLoss(LinkType link, const QString& text)
+{
+    if (m_noticeOpen) {
+        static const char* const names[] = {"USB HID", "COM", "TCP"};
+        if (onHistoryLine)
+            onHistoryLine(QStringLiteral("%1: %2").arg(QLatin1String(names[int(link)]), text));
+        return;
+    }
+    struct Open {
+        bool& flag;
+        explicit Open(bool& f) : flag(f) { flag = true; }
+        ~Open() { flag = false; }
+    } open(m_noticeOpen);
+    m_dialogs.inform(text, noticeCaption(), DialogIcon::Information);
 }
 
 void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)
@@ -121,7 +137,7 @@ void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)
     }
 
     if (received < 3) {
-        reportShort();
+        reportShort(link);
         return;
     }
     const int n = b(2);
@@ -130,14 +146,14 @@ void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)
     // what was handed over.
     const qsizetype length = link == LinkType::UsbHid ? qsizetype(n) + 3 : received;
     if (received < qsizetype(n) + 3 || n < kMinLengthByte) {
-        reportShort();
+        reportShort(link);
         return;
     }
     const int hi = b(4);
     const int lo = b(5);
     const QByteArrayView payload = bytes.sliced(kHeaderBytes, n - kMinLengthByte);
     if (payload.size() < payloadNeeded(hi, lo)) {
-        reportShort();
+        reportShort(link);
         return;
     }
 
@@ -147,7 +163,7 @@ void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)
     if (uint8_t(sum) != b(length - 1)) {
         m_flags.FrameError = true;
         if (link == LinkType::UsbHid)
-            m_dialogs.inform(badChecksumText(), noticeCaption(), DialogIcon::Information);
+            noticeLoss(link, badChecksumText());
         return;
     }
 

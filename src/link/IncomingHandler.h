@@ -14,6 +14,9 @@
 //     notice "数据包丢失数据"; nothing is read past the bytes received;
 //   - a wrong checksum sets FrameError; the notice "数据包丢失数据 校验字不正确！"
 //     is shown on USB HID only.
+// The two notices are modal and let more input in while they are up; at
+// most one is open at a time: a loss while one is open becomes a line in the
+// link history (onHistoryLine) instead of a second notice.
 
 #include "link/LinkTypes.h"
 #include "model/ParameterStore.h"
@@ -46,6 +49,8 @@ public:
 
     // Called when the identity text changes (the "设备管理码" pane).
     std::function<void(const QString&)> onDeviceId;
+    // A line for the link history.
+    std::function<void(const QString&)> onHistoryLine;
 
     // Builds a mode name from a name payload: at most the first 20 bytes when
     // the payload holds 22 or more, else all of it; bytes below 30 or above
@@ -54,7 +59,9 @@ public:
     static QString nameFromPayload(QByteArrayView payload);
 
 private:
-    void reportShort();
+    void reportShort(LinkType link);
+    // One packet-loss notice, or a history line while one is open.
+    void noticeLoss(LinkType link, const QString& text);
     void applyCommand(int hi, int lo, QByteArrayView payload);
 
     ParameterStore& m_store;
@@ -62,4 +69,5 @@ private:
     DeviceReport& m_report;
     DialogService& m_dialogs;
     SendFunction m_send;
+    bool m_noticeOpen = false;
 };

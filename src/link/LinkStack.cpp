@@ -11,6 +11,7 @@ LinkStack::LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& s
         store, m_flags, m_report, dialogs,
         [this](const QByteArray& packet) { m_session->sendPacket(packet); });
     connect(m_session.get(), &LinkSession::historyLine, &m_history, &LinkHistory::AddToHistory);
+    m_handler->onHistoryLine = [this](const QString& line) { m_history.AddToHistory(line); };
     connect(m_session.get(), &LinkSession::searchStarting, this, [this] {
         for (LinkReceiver* r : m_receivers)
             r->reset();

@@ -307,3 +307,80 @@ TEST_F(IncomingHandlerTest, ReportPaddingAfterThePacketIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// A modal notice lets the event loop run: more reports arrive while it is
+// up.  `whileShown` plays them in.
+class ReentrantDialogs : public DialogService {
+public:
+    void inform(const QString& text, const QString&, DialogIcon) override
+    {
+        shown << text;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (whileShown)
+            whileShown();
+        --depth;
+    }
+    DialogButton ask(const QString&, const QString&, DialogButtons, DialogIcon) override
+    {
+        return DialogButton::No;
+    }
+    QStringList shown;
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void()> whileShown;
+};
+
+TEST(IncomingHandlerNotices, AtMostOneLossNoticeIsOpenFurtherLossesGoToTheHistory)
+{
+    const QByteArray good = Packet::BuildPacket(Packet::WRModeWrite, 3 * 256, QByteArray::fromHex("7800"));
+    QByteArray badSum = good;
+    badSum.back() = char(uint8_t(badSum.back()) ^ 1);
+    const QByteArray cutShort = good.left(5);
+    auto report = [](QByteArray p) {
+        p.append(QByteArray(64 - p.size(), '\0'));
+        return p;
+    };
+    struct Case {
+        const char* name;
+        QByteArray first, whileOpen;
+        QString firstText, historyText;
+    };
+    const Case cases[] = {
+        {"checksum, then checksum", report(badSum), report(badSum), IncomingHandler::badChecksumText(),
+         "USB HID: " + IncomingHandler::badChecksumText()},
+        {"short, then checksum", cutShort, report(badSum), IncomingHandler::shortPacketText(),
+         "USB HID: " + IncomingHandler::badChecksumText()},
+        {"checksum, then short", report(badSum), cutShort, IncomingHandler::badChecksumText(),
+         "USB HID: " + IncomingHandler::shortPacketText()},
+    };
+    for (const Case& c : cases) {
+        ParameterStore store;
+        LinkFlags flags;
+        DeviceReport deviceReport;
+        ReentrantDialogs dialogs;
+        IncomingHandler handler {store, flags, deviceReport, dialogs, {}};
+        QStringList history;
+        handler.onHistoryLine = [&](const QString& l) { history << l; };
+        int inFlight = 3;
+        dialogs.whileShown = [&] {
+            while (inFlight-- > 0)
+                handler.HandleIncoming(LinkType::UsbHid, c.whileOpen);
+        };
+        handler.HandleIncoming(LinkType::UsbHid, c.first);
+        EXPECT_EQ(dialogs.shown, QStringList {c.firstText}) << c.name;
+        EXPECT_EQ(dialogs.maxDepth, 1) << c.name;
+        EXPECT_EQ(history, QStringList(3, c.historyText)) << c.name;
+        EXPECT_TRUE(flags.FrameError) << c.name;
+        // Once it is closed, the next loss is shown again.
+        handler.HandleIncoming(LinkType::UsbHid, c.whileOpen);
+        EXPECT_EQ(dialogs.shown.size(), 2) << c.name;
+        // A good packet in between is applied as usual.
+        handler.HandleIncoming(LinkType::UsbHid, report(good));
+        EXPECT_EQ(store.get(3, 0), 120) << c.name;
+    }
+}
+
+} // namespace
