@@ -97,11 +97,32 @@ void SimTcpServer::deliver(std::vector<QByteArray> answers)
                    [this](const std::vector<QByteArray>& frames) { writeFrames(frames); });
 }
 
+void SimTcpServer::dropClient()
+{
+    QTcpSocket* c = m_client;
+    if (!c)
+        return;
+    if (log)
+        log(QStringLiteral("tcp: the client takes none of the %1 bytes waiting for it: disconnected")
+                .arg(c->bytesToWrite()));
+    m_client = nullptr;
+    ++m_generation;  // the assembler is reset when the next client comes
+    c->disconnect(this);
+    c->abort();
+    c->deleteLater();
+    emit clientDropped();
+    emit clientDisconnected();
+}
+
 void SimTcpServer::writeFrames(const std::vector<QByteArray>& frames)
 {
-    if (!m_client)
-        return;
     for (const QByteArray& f : frames) {
+        if (!m_client)
+            return;
+        if (m_client->bytesToWrite() + f.size() > kMaxClientPendingBytes) {
+            dropClient();
+            return;
+        }
         if (log)
             log(QStringLiteral("tcp -> ") + PacketLog::Describe(f));
         m_client->write(f);

@@ -2,6 +2,10 @@
 // Serves an EmulatedBox over TCP: one client at a time (a new connection
 // replaces the old one), the byte stream cut into packets per connection,
 // answers written back at once or after the box's delay fault.
+//
+// A client that sends requests and does not read its answers would make the
+// answers pile up in the server; once kMaxClientPendingBytes wait to be sent
+// to it, the client is disconnected (clientDropped()).
 
 #include "device/EmulatedBox.h"
 #include "link/StreamAssembler.h"
@@ -17,6 +21,7 @@ class SimTcpServer : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = 8899;
+    static constexpr qint64 kMaxClientPendingBytes = 64 * 1024;
 
     explicit SimTcpServer(EmulatedBox& box, QObject* parent = nullptr);
     ~SimTcpServer() override;
@@ -43,11 +48,15 @@ public:
 signals:
     void clientConnected();
     void clientDisconnected();
+    // The client did not take its answers and was disconnected.
+    void clientDropped();
 
 private:
     void onNewConnection();
     void onReadyRead();
     void onClientGone();
+    // Disconnects the current client from this side.
+    void dropClient();
     void deliver(std::vector<QByteArray> answers);
     void writeFrames(const std::vector<QByteArray>& frames);
 

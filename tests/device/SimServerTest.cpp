@@ -143,6 +143,49 @@ TEST(SimTcpServer, NewClientReplacesTheOldAndDelayIsApplied)
     EXPECT_EQ(got, QByteArray::fromHex("EEBB"));
 }
 
+// A client that keeps asking for whole modules and never reads the
+// answers: the server drops it once 64 KiB wait for it, instead of growing.
+// A client that reads is served as before.
+TEST(SimTcpServer, ClientThatDoesNotReadIsDisconnected)
+{
+    app();
+    EmulatedBox box;
+    SimTcpServer server(box);
+    QStringList lines;
+    server.log = [&](const QString& l) { lines << l; };
+    int dropped = 0;
+    QObject::connect(&server, &SimTcpServer::clientDropped, [&] { ++dropped; });
+    ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
+
+    QTcpSocket greedy;
+    greedy.setReadBufferSize(1);  // takes nothing from the connection
+    greedy.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+    ASSERT_TRUE(waitFor([&] { return greedy.state() == QAbstractSocket::ConnectedState && server.hasClient(); }));
+    QByteArray burst;
+    for (int i = 0; i < 100; ++i)
+        burst += Packet::BuildShortPacket(Packet::WRModeRead, Packet::CmdBulkRead, uint16_t(3));
+    qint64 sent = 0;
+    const qint64 cap = 64LL * 1024 * 1024;  // far beyond what the socket buffers hold
+    while (dropped == 0 && greedy.state() == QAbstractSocket::ConnectedState && sent < cap) {
+        greedy.write(burst);
+        sent += burst.size();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ASSERT_EQ(dropped, 1) << sent << " bytes of requests sent";
+    EXPECT_FALSE(server.hasClient());
+    EXPECT_EQ(lines.filter("takes none of the").size(), 1);
+    greedy.abort();
+
+    QTcpSocket reader;
+    reader.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+    ASSERT_TRUE(waitFor([&] { return reader.state() == QAbstractSocket::ConnectedState && server.hasClient(); }));
+    QByteArray got;
+    QObject::connect(&reader, &QTcpSocket::readyRead, [&] { got += reader.readAll(); });
+    reader.write(Packet::BuildAckSignPacket(Packet::LinkProbe));
+    ASSERT_TRUE(waitFor([&] { return got.size() >= 2; }));
+    EXPECT_EQ(got, QByteArray::fromHex("EEBB"));
+}
+
 TEST(SimTcpServer, AnnounceSendsTheBoxsOwnPackets)
 {
     app();
