@@ -152,6 +152,8 @@ ModeLoadStatus ApplyModeRecords(ModeFileKind kind, const QStringList& plainLines
         const int32_t mask = RecordMask(int(i));
         const int32_t address = *a ^ mask;
         const int32_t value = *b ^ mask;
+        if (value < 0 || value > kMaxModeValue)
+            return ModeLoadStatus::Corrupted;  // no parameter holds it
         sum += uint32_t(value);
         // Truncating division: a negative address gives a negative module or
         // slot, which has no place in the store.

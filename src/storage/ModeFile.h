@@ -19,7 +19,8 @@
 // checksum) before a single value is written, so a rejected file never
 // changes the store.  Records whose module lies outside the kind's applied
 // range, or whose module/slot has no place in the store, are skipped (but
-// still summed).
+// still summed).  A record value outside 0..65535 fits no parameter (the box
+// takes 16 bits) and makes the file damaged, whatever its checksum says.
 
 #include "model/ParameterStore.h"
 
@@ -97,15 +98,18 @@ bool DecodeModeFileLines(const QByteArray& bytes, QStringList* plainLines);
 // wrong header too.
 bool CheckModeHeader(ModeFileKind kind, const QStringList& plainLines);
 
-// Checks the count line, every record and the checksum of all plain lines;
-// only when all of it holds are the records of the kind's applied range
-// written into the store.  Returns Accepted or Corrupted; the store is
+// Checks the count line, every record (values 0..kMaxModeValue) and the
+// checksum of all plain lines; only when all of it holds are the records of
+// the kind's applied range written into the store.  Returns Accepted or Corrupted; the store is
 // left as it was unless Accepted.
 ModeLoadStatus ApplyModeRecords(ModeFileKind kind, const QStringList& plainLines, ParameterStore& store);
 
 // The whole load of a file's bytes: decode, header, records.  Files longer
 // than kMaxModeFileBytes are refused as corrupted.
 ModeLoadStatus LoadModeBytes(ModeFileKind kind, const QByteArray& bytes, ParameterStore& store);
+
+// The largest value a record may carry: parameters are 16 bits on the wire.
+inline constexpr int32_t kMaxModeValue = 65535;
 
 // Far above the largest real file (a ".Nddt" file is under 80 KB).
 inline constexpr qint64 kMaxModeFileBytes = 1024 * 1024;

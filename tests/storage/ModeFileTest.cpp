@@ -7,13 +7,15 @@
 
 namespace {
 
-// A store with a distinct value in every slot, negatives included.
+// A store with a distinct value in every slot, over the whole 16-bit range.
 ParameterStore patternedStore(int seed)
 {
     ParameterStore s;
     for (int m = 0; m < kModuleCount; ++m)
-        for (int slot = 0; slot < kSlotsPerModule; ++slot)
-            s.set(m, slot, (m * 1000 + slot * 7 + seed) * (slot % 5 == 0 ? -1 : 1));
+        for (int slot = 0; slot < kSlotsPerModule; ++slot) {
+            const int v = m * 1000 + slot * 7 + seed;
+            s.set(m, slot, slot % 5 == 0 ? kMaxModeValue - v : v);
+        }
     return s;
 }
 
@@ -130,19 +132,57 @@ TEST(ModeFile, RoundTripRestoresTheAppliedModulesOnly)
     }
 }
 
-TEST(ModeFile, NegativeValuesRoundTrip)
+TEST(ModeFile, SixteenBitLimitsRoundTrip)
 {
     ParameterStore s;
-    s.set(22, 0, -3);
-    s.set(23, 4, INT32_MIN);
-    s.set(24, 26, -1);
+    s.set(22, 0, kMaxModeValue);
+    s.set(23, 4, 0);
+    s.set(24, 26, 32768);
     ParameterStore back;
     back.fill(9);
     ASSERT_EQ(LoadModeBytes(ModeFileKind::HintEq, EncodeModeFile(ModeFileKind::HintEq, s), back),
               ModeLoadStatus::Accepted);
-    EXPECT_EQ(back.get(22, 0), -3);
-    EXPECT_EQ(back.get(23, 4), INT32_MIN);
-    EXPECT_EQ(back.get(24, 26), -1);
+    EXPECT_EQ(back.get(22, 0), kMaxModeValue);
+    EXPECT_EQ(back.get(23, 4), 0);
+    EXPECT_EQ(back.get(24, 26), 32768);
+}
+
+// A value no parameter can hold is damage even under a correct checksum: the
+// box would keep only its low 16 bits (100000 would become 34464).  The store
+// is left as it was.
+TEST(ModeFile, ValuesOutsideSixteenBitsMakeTheFileDamaged)
+{
+    struct Case {
+        ModeFileKind kind;
+        int address;
+        int32_t value;
+        ModeLoadStatus expected;
+    };
+    const Case cases[] = {
+        {ModeFileKind::WholeDevice, AddressOf(3, 17), 100000, ModeLoadStatus::Corrupted},
+        {ModeFileKind::WholeDevice, AddressOf(3, 17), 65536, ModeLoadStatus::Corrupted},
+        {ModeFileKind::WholeDevice, AddressOf(3, 17), -1, ModeLoadStatus::Corrupted},
+        {ModeFileKind::WholeDevice, AddressOf(3, 17), INT32_MIN, ModeLoadStatus::Corrupted},
+        {ModeFileKind::WholeDevice, AddressOf(3, 17), 65535, ModeLoadStatus::Accepted},
+        // Also in a record the kind does not apply (module 25 of a whole-device file).
+        {ModeFileKind::WholeDevice, AddressOf(25, 2), 70000, ModeLoadStatus::Corrupted},
+        {ModeFileKind::HintEq, AddressOf(23, 5), -3, ModeLoadStatus::Corrupted},
+        {ModeFileKind::HintEq, AddressOf(24, 26), 70000, ModeLoadStatus::Corrupted},
+        {ModeFileKind::HintEq, AddressOf(24, 26), 0, ModeLoadStatus::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ParameterStore saved;
+        saved.set(ModuleOfAddress(c.address), SlotOfAddress(c.address), c.value);
+        // The file as a writer would make it: its checksum covers the value.
+        const QByteArray bytes = EncodeModeFile(c.kind, saved);
+        ParameterStore target = patternedStore(7);
+        const ParameterStore before = target;
+        EXPECT_EQ(LoadModeBytes(c.kind, bytes, target), c.expected);
+        if (c.expected == ModeLoadStatus::Corrupted) {
+            EXPECT_TRUE(target.sameValues(before));
+        }
+    }
 }
 
 TEST(ModeFile, WholeDeviceFileNeverAppliesModules22To26)
@@ -277,8 +317,10 @@ TEST(ModeFile, LinesEndingInLfAloneAndALastLineWithoutEndingLoad)
 
 // A hint-EQ file written by hand from the format rules (its plain lines are
 // beside it in HandMade.EQdt.txt).  It pins the format: the writer must
-// produce it byte for byte and the reader must accept it.
-TEST(ModeFile, HandMadeHintEqFileLoadsAndIsReproduced)
+// produce it byte for byte from the values it holds.  Two of its records
+// carry values no parameter can hold (-3 and 70000), so the reader refuses
+// it as damaged; with those two in range it loads.
+TEST(ModeFile, HandMadeHintEqFileIsReproducedAndItsOutOfRangeValuesAreDamage)
 {
     QFile f(QStringLiteral(QD5_TEST_DATA_DIR "/HandMade.EQdt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -291,14 +333,31 @@ TEST(ModeFile, HandMadeHintEqFileLoadsAndIsReproduced)
     ASSERT_TRUE(DecodeModeFileLines(bytes, &decoded));
     EXPECT_EQ(decoded, plainLines);
 
+    // The values as written by hand, record by record.
+    ParameterStore handMade;
+    for (int i = 2; i < plainLines.size() - 2; ++i) {
+        const QStringList t = plainLines[i].split(' ');
+        ASSERT_EQ(t.size(), 2);
+        const int address = t[0].toInt() ^ i;
+        handMade.set(ModuleOfAddress(address), SlotOfAddress(address), t[1].toInt() ^ i);
+    }
+    EXPECT_EQ(handMade.get(22, 1), (22 * 7 + 3) % 181);
+    EXPECT_EQ(handMade.get(23, 5), -3);
+    EXPECT_EQ(handMade.get(24, 26), 70000);
+    EXPECT_EQ(EncodeModeFile(ModeFileKind::HintEq, handMade), bytes);
+
     ParameterStore store;
-    ASSERT_EQ(LoadModeBytes(ModeFileKind::HintEq, bytes, store), ModeLoadStatus::Accepted);
+    store.fill(5);
+    EXPECT_EQ(LoadModeBytes(ModeFileKind::HintEq, bytes, store), ModeLoadStatus::Corrupted);
+    EXPECT_EQ(store.get(22, 1), 5);
+
+    handMade.set(23, 5, 3);
+    handMade.set(24, 26, 7000);
+    ASSERT_EQ(LoadModeBytes(ModeFileKind::HintEq, EncodeModeFile(ModeFileKind::HintEq, handMade), store),
+              ModeLoadStatus::Accepted);
     EXPECT_EQ(store.get(22, 0), 0);
     EXPECT_EQ(store.get(22, 1), (22 * 7 + 3) % 181);
-    EXPECT_EQ(store.get(23, 5), -3);
     EXPECT_EQ(store.get(23, 26), (23 * 7 + 26 * 3) % 181);
-    EXPECT_EQ(store.get(24, 26), 70000);
-    EXPECT_EQ(store.get(21, 0), 0);
-
-    EXPECT_EQ(EncodeModeFile(ModeFileKind::HintEq, store), bytes);
+    EXPECT_EQ(store.get(24, 26), 7000);
+    EXPECT_EQ(store.get(21, 0), 5);
 }

@@ -189,7 +189,7 @@ TEST_F(LibraryFixture, OverwriteIsAskedBeyondTheTwoHundredthFile)
 
 TEST_F(LibraryFixture, LoadAsksAppliesAndRequestsTheUpload)
 {
-    const ParameterStore saved = valuesFrom(-7);
+    const ParameterStore saved = valuesFrom(7);
     writeAll(kx("m1.Nddt"), EncodeModeFile(ModeFileKind::WholeDevice, saved));
     writeAll(hint("h1.EQdt"), EncodeModeFile(ModeFileKind::HintEq, saved));
 
