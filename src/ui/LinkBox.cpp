@@ -1,0 +1,87 @@
+#include "ui/LinkBox.h"
+
+#include "editor/EditorContext.h"
+#include "ui/ChannelPanels.h"
+#include "ui/PaintedPicture.h"
+#include "ui/Props.h"
+#include "ui/widgets/FlatButton.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+LinkBox::LinkBox(ChannelPanels& panels, QWidget* parent) : QGroupBox(parent), m_context(panels.context())
+{
+    PageBuilder& b = panels.builder();
+    b.named(this, QStringLiteral("AdvGroupBox1"));
+    m_unlinked = new PaintedPicture(PaintedPicture::Kind::Unlinked, this);
+    b.named(m_unlinked, QStringLiteral("Image_Unlink"));
+    m_linked = new PaintedPicture(PaintedPicture::Kind::Linked, this);
+    b.named(m_linked, QStringLiteral("Image_PCLink"));
+    m_linked->hide();
+    connect(m_linked, &PaintedPicture::doubleClicked, this, &LinkBox::commandEntryToggleRequested);
+
+    m_label = new QLabel(this);
+    b.named(m_label, QStringLiteral("LinkLabel"));
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont f = m_label->font();
+    f.setBold(true);
+    m_label->setFont(f);
+
+    m_linkBtn = b.button(this, QStringLiteral("LinkBtn"), QStringLiteral("联机"), QStringLiteral("link"));
+    m_unlinkBtn = b.button(this, QStringLiteral("UnLinkBtn"), QStringLiteral("断开"), QStringLiteral("Unlink"));
+    m_unlinkBtn->hide();
+    connect(m_linkBtn, &FlatButton::clicked, this, &LinkBox::LinkBtnClick);
+    connect(m_unlinkBtn, &FlatButton::clicked, this, &LinkBox::UnLinkBtnClick);
+
+    connect(&m_context, &EditorContext::linkIndicationChanged, this, &LinkBox::updateIndication);
+    connect(&m_context, &EditorContext::languageChanged, this, &LinkBox::updateIndication);
+    updateIndication();
+}
+
+void LinkBox::resizeEvent(QResizeEvent*)
+{
+    const int w = width();
+    const int pictureHeight = std::max(30, height() - 84);
+    m_unlinked->setGeometry(8, 8, w - 16, pictureHeight);
+    m_linked->setGeometry(8, 8, w - 16, pictureHeight);
+    m_label->setGeometry(4, 10 + pictureHeight, w - 8, 20);
+    m_linkBtn->setGeometry((w - 90) / 2, 36 + pictureHeight, 90, 26);
+    m_unlinkBtn->setGeometry((w - 90) / 2, 36 + pictureHeight, 90, 26);
+}
+
+void LinkBox::updateIndication()
+{
+    const LinkIndication& ind = m_context.session().indication();
+    const int lang = m_context.languageFlag();
+    m_label->setText(ind.caption(lang));
+    Props::SetHint(m_label, ind.hint(lang));
+    m_label->setToolTip(ind.hint(lang));
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(ind.color)));
+    m_label->setPalette(pal);
+    m_linked->setVisible(ind.connectedPicture);
+
+    // Link button pair (group 20).
+    const bool onLink = ind.button == LinkButton::Link;
+    m_linkBtn->setMarked(onLink);
+    m_unlinkBtn->setMarked(!onLink);
+    const QString zh = onLink ? QStringLiteral("断开") : QStringLiteral("联机");
+    const QString en = onLink ? QStringLiteral("Unlink") : QStringLiteral("link");
+    m_linkBtn->setText(m_context.pick(zh, en));
+    Props::SetHint(m_linkBtn, lang == LanguageEnglish ? zh : en);
+    // "断开" in orange; "联机" in the plain caption colour (black on the
+    // original light button, the light text colour on our dark face).
+    if (onLink)
+        m_linkBtn->setCaptionColor(QColor(243, 152, 0));
+    else
+        m_linkBtn->resetCaptionColor();
+}
+
+void LinkBox::LinkBtnClick()
+{
+    const bool onLink = m_context.session().indication().button == LinkButton::Link;
+    m_context.session().LinkBtnClick(onLink ? LinkButton::UnLink : LinkButton::Link);
+}
+
+void LinkBox::UnLinkBtnClick() { m_context.session().LinkBtnClick(LinkButton::UnLink); }

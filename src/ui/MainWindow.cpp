@@ -1,0 +1,254 @@
+#include "ui/MainWindow.h"
+
+#include "editor/EditorContext.h"
+#include "ui/ChannelPanels.h"
+#include "ui/ConnectionSettings.h"
+#include "ui/GraphArea.h"
+#include "ui/KeyShortcuts.h"
+#include "ui/LinkBox.h"
+#include "ui/LockScreen.h"
+#include "ui/Navigation.h"
+#include "ui/PaintedPicture.h"
+#include "ui/TitleStrip.h"
+#include "ui/UpperBand.h"
+#include "ui/WindowFrame.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/Palette.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std::vector<PageFactory>& pages,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_context(context), m_panels(panels)
+{
+    PageBuilder& b = panels.builder();
+    b.named(this, QStringLiteral("TForm1"));
+    setWindowTitle(kApplicationTitle);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, UiColors::Window);
+    setPalette(pal);
+
+    m_navigation = new Navigation(panels, this);
+    buildHiddenHelpers();
+
+    m_title = new TitleStrip(panels, this);
+
+    // Upper band.
+    m_band = b.group(this, QString(), QString(), QStringLiteral("AdvGroupBox14"));
+    m_functionTabs = BuildFunctionTabs(panels, *m_navigation, m_band);
+    m_channelBar = BuildChannelBar(panels, *m_navigation, m_band);
+    m_linkBox = new LinkBox(panels, m_band);
+    m_pictureBox = b.group(this, QString(), QString(), QStringLiteral("AdvGroupBox13"));
+    auto* pictureLayout = new QVBoxLayout(m_pictureBox);
+    pictureLayout->setContentsMargins(4, 4, 4, 4);
+    pictureLayout->addWidget(b.named(new PaintedPicture(PaintedPicture::Kind::Band, m_pictureBox),
+                                     QStringLiteral("Image2")));
+    m_volumes = BuildMasterVolumes(panels, this);
+
+    // Page area with the lock screen over it.
+    m_main = b.group(this, QString(), QString(), QStringLiteral("MainGroupBox"));
+    auto* mainLayout = new QVBoxLayout(m_main);
+    mainLayout->setContentsMargins(2, 2, 2, 2);
+    m_pages = new QStackedWidget(m_main);
+    b.named(m_pages, QStringLiteral("FormPageItem"));
+    for (PageFactory make : pages) {
+        QWidget* page = make ? make(b, m_pages) : nullptr;
+        m_pages->addWidget(page ? page : new QWidget(m_pages));
+    }
+    mainLayout->addWidget(m_pages);
+    m_lock = new LockScreen(panels, m_main);
+
+    m_graphArea = new GraphArea(panels, this);
+
+    m_shortcuts = new KeyShortcuts(panels, this, this);
+    m_shortcuts->setGraph(m_graphArea->graph());
+    qApp->installEventFilter(m_shortcuts);
+    m_frame = new WindowFrame(this, [this] { return m_maximised; }, this);
+    qApp->installEventFilter(m_frame);
+
+    // The hint selector buttons come with the hint page.
+    const char* hintButtons[4] = {"HintMusBtn", "HintMicABtn", "HintMicBBtn", "HintSysBtn"};
+    for (const char* name : hintButtons)
+        if (auto* hb = panels.get<FlatButton>(name))
+            connect(hb, &FlatButton::clicked, m_navigation, &Navigation::HintMusBtnClick);
+    m_connection = new ConnectionSettings(context, panels, this);
+
+    connectMenus();
+    connectContext();
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    applyScreenHeight(screen ? screen->geometry().height() : kDesignSize.height());
+    resize(DesignSizeFor(m_compact));
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(m_shortcuts);
+    qApp->removeEventFilter(m_frame);
+    m_panels.setGraph(nullptr);
+}
+
+GraphImage* MainWindow::graph() const { return m_graphArea->graph(); }
+
+void MainWindow::buildHiddenHelpers()
+{
+    PageBuilder& b = m_panels.builder();
+    auto* example = new QLineEdit(this);
+    b.named(example, QStringLiteral("Example"));
+    example->setProperty("Hint", QStringLiteral("0"));
+    example->hide();
+    m_panels.table().placeholder = example;
+    // The focus holder after a channel change: present (a hidden widget
+    // cannot hold the focus) but out of sight and taking no text.
+    auto* holder = new QLineEdit(this);
+    b.named(holder, QStringLiteral("Examplexx"));
+    holder->setReadOnly(true);
+    holder->setFrame(false);
+    holder->setGeometry(0, 0, 1, 1);
+    holder->lower();
+    auto* exampleBtn = new FlatButton(QString(), this);
+    b.named(exampleBtn, QStringLiteral("ExampleBtn"));
+    exampleBtn->hide();
+}
+
+void MainWindow::connectMenus()
+{
+    TitleStrip* t = m_title;
+    connect(t->minimiseButton, &FlatButton::clicked, this, &MainWindow::RzBmpButton2Click);
+    connect(t->maximiseButton, &FlatButton::clicked, this, &MainWindow::RzBmpButton1Click);
+    connect(t->restoreButton, &FlatButton::clicked, this, &MainWindow::RzBmpButton1Click);
+    connect(t->closeButton, &FlatButton::clicked, this, &MainWindow::RzBmpButton3Click);
+    connect(t->chinese, &QAction::triggered, m_navigation, &Navigation::ChBtnClick);
+    connect(t->english, &QAction::triggered, m_navigation, &Navigation::ChBtnClick);
+    connect(t->link, &QAction::triggered, this, [this] { m_context.session().LinkBtnClick(LinkButton::Link); });
+    connect(t->unlink, &QAction::triggered, this, [this] { m_context.session().LinkBtnClick(LinkButton::UnLink); });
+    connect(t->connection, &QAction::triggered, m_navigation, &Navigation::showSystemPage);
+    connect(t->exit, &QAction::triggered, this, &MainWindow::RzBmpButton3Click);
+    connect(t->volumePanel, &QAction::triggered, m_navigation, &Navigation::PaneSysBtnClick);
+    connect(t->systemPanel, &QAction::triggered, m_navigation, &Navigation::PaneSaveBtnClick);
+    connect(t->auxiliary, &QAction::triggered, this, [this] { m_navigation->selectChannel(11); });
+    connect(t->help, &QAction::triggered, this, &MainWindow::MenuItem7Click);
+    connect(m_linkBox, &LinkBox::commandEntryToggleRequested, this, &MainWindow::toggleCommandEntry);
+}
+
+void MainWindow::connectContext()
+{
+    EditorContext& c = m_context;
+    ViewRefresh& refresh = m_panels.refresh();
+    connect(&c, &EditorContext::refreshAllRequested, this, [&refresh] { refresh.RefreshControls(kAllModules); });
+    connect(&c, &EditorContext::selectPanelAgainRequested, this, [&refresh] { refresh.reselectAndRefresh(); });
+    connect(&c, &EditorContext::showMainWindowRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+    });
+    connect(&c, &EditorContext::lockScreenCheckRequested, this, [&refresh] { refresh.checkLockScreen(); });
+    connect(&c, &EditorContext::commandEntryHideRequested, this, [this] {
+        m_title->commandLabel->hide();
+        m_title->commandEdit->hide();
+    });
+    connect(&c, &EditorContext::languageChanged, m_title, &TitleStrip::translate);
+}
+
+void MainWindow::toggleCommandEntry()
+{
+    if (!m_title->commandLabel->isHidden()) {
+        m_title->commandLabel->hide();
+        m_title->commandEdit->hide();
+        return;
+    }
+    m_title->commandLabel->show();
+    m_title->commandEdit->show();
+    m_title->commandEdit->clear();
+    for (const char* name : {"FormHintTabBtn", "FormHintTabLabel"})
+        if (QWidget* w = m_panels.widget(name))
+            w->hide();
+}
+
+void MainWindow::applyScreenHeight(int screenHeight)
+{
+    m_compact = IsCompactScreen(screenHeight);
+    QSize min = DesignSizeFor(m_compact);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        min = min.boundedTo(screen->availableGeometry().size());
+    setMinimumSize(min);
+    layoutAreas();
+}
+
+void MainWindow::layoutAreas()
+{
+    const ShellLayout l = ComputeShellLayout(size(), m_compact);
+    m_title->setGeometry(l.title);
+    m_band->setGeometry(l.upperBand);
+    m_functionTabs->setGeometry(l.functionTabs);
+    m_channelBar->setGeometry(l.channelBar);
+    m_linkBox->setGeometry(l.linkBox);
+    m_main->setGeometry(l.mainArea);
+    m_lock->setGeometry(m_main->rect());
+    m_graphArea->setGeometry(l.graphColumn);
+    m_graphArea->setGraphRect(l.graph);
+    m_pictureBox->setGeometry(l.pictureBox);
+    m_volumes->setGeometry(l.volumeBox);
+    m_pictureBox->raise();
+    m_volumes->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent*)
+{
+    layoutAreas();
+}
+
+void MainWindow::RzBmpButton1Click()
+{
+    if (m_maximised) {
+        m_maximised = false;
+        setGeometry(m_normalGeometry);
+        m_title->setMaximised(false);
+        return;
+    }
+    m_normalGeometry = geometry();
+    m_maximised = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect full = screen->geometry();
+        const int h = MaximisedHeight(full.height(), screen->availableGeometry().height());
+        setGeometry(full.x(), full.y(), full.width(), std::max(h, minimumHeight()));
+    }
+    m_title->setMaximised(true);
+}
+
+void MainWindow::RzBmpButton2Click() { showMinimized(); }
+
+void MainWindow::RzBmpButton3Click() { close(); }
+
+void MainWindow::MenuItem7Click()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/qd5_help.pdf");
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing is never refused; a connected box is told that the PC leaves.
+    if (!m_closing) {
+        m_closing = true;
+        m_context.session().closeProgram();
+    }
+    event->accept();
+    emit closed();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The main window TForm1: a borderless window with its own title strip,
+// the upper band (picture, function tabs, channel bar, link box, master
+// volumes), the page area FormPageItem with the lock screen over it, and
+// the graph column.  Every named control is registered in the binding
+// table.  The navigation handlers live in Navigation, the shortcuts in
+// KeyShortcuts, moving and resizing in WindowFrame.
+//
+// Minimum size: the design client size 1258 x 863 (compact: 805 high),
+// bounded by the available screen area so that the window always fits.
+
+#include "ui/FrameGeometry.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+class ChannelPanels;
+class ConnectionSettings;
+class EditorContext;
+class GraphArea;
+class GraphImage;
+class KeyShortcuts;
+class LinkBox;
+class LockScreen;
+class Navigation;
+class PageBuilder;
+class QGroupBox;
+class QStackedWidget;
+class TitleStrip;
+class WindowFrame;
+
+using PageFactory = QWidget* (*)(PageBuilder&, QWidget*);
+
+// The nine pages of FormPageItem, by index.
+std::vector<PageFactory> StandardPages();
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // With the standard pages.
+    MainWindow(EditorContext& context, ChannelPanels& panels);
+    MainWindow(EditorContext& context, ChannelPanels& panels, const std::vector<PageFactory>& pages,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Navigation& navigation() { return *m_navigation; }
+    KeyShortcuts& shortcuts() { return *m_shortcuts; }
+    GraphImage* graph() const;
+    TitleStrip* titleStrip() const { return m_title; }
+    LinkBox* linkBox() const { return m_linkBox; }
+    LockScreen* lockScreen() const { return m_lock; }
+    QStackedWidget* pages() const { return m_pages; }
+    ConnectionSettings& connection() { return *m_connection; }
+
+    // The compact layout for screens lower than 780 pixels.
+    void applyScreenHeight(int screenHeight);
+    bool compact() const { return m_compact; }
+
+    bool shellMaximised() const { return m_maximised; }
+
+public slots:
+    void RzBmpButton1Click();  // maximise / restore (also MaxFormBtn)
+    void RzBmpButton2Click();  // minimise
+    void RzBmpButton3Click();  // close
+    void MenuItem7Click();     // help
+    void toggleCommandEntry();
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildHiddenHelpers();
+    void connectContext();
+    void connectMenus();
+    void layoutAreas();
+
+    EditorContext& m_context;
+    ChannelPanels& m_panels;
+    Navigation* m_navigation = nullptr;
+    KeyShortcuts* m_shortcuts = nullptr;
+    WindowFrame* m_frame = nullptr;
+    TitleStrip* m_title = nullptr;
+    QGroupBox* m_band = nullptr;
+    QGroupBox* m_pictureBox = nullptr;
+    QStackedWidget* m_functionTabs = nullptr;
+    QGroupBox* m_channelBar = nullptr;
+    LinkBox* m_linkBox = nullptr;
+    QGroupBox* m_volumes = nullptr;
+    QGroupBox* m_main = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    LockScreen* m_lock = nullptr;
+    GraphArea* m_graphArea = nullptr;
+    ConnectionSettings* m_connection = nullptr;
+    bool m_compact = false;
+    bool m_maximised = false;
+    bool m_closing = false;
+    QRect m_normalGeometry;
+};

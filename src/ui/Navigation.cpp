@@ -1,0 +1,220 @@
+#include "ui/Navigation.h"
+
+#include "editor/EditorContext.h"
+#include "ui/ChannelPanels.h"
+#include "ui/Props.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/ParamBar.h"
+#include "ui/widgets/ValuePane.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Shows page `index` of a page control, whichever kind it is.
+void ShowPageOf(QWidget* control, int index)
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(control))
+        stack->setCurrentIndex(index);
+    else if (auto* tabs = qobject_cast<QTabWidget*>(control))
+        tabs->setCurrentIndex(index);
+}
+
+} // namespace
+
+Navigation::Navigation(ChannelPanels& panels, QObject* parent) : QObject(parent), m_panels(panels) {}
+
+EditorContext& Navigation::context() { return m_panels.context(); }
+
+bool Navigation::locked() const
+{
+    if (m_panels.refresh().lockScreenVisible())
+        return true;
+    const QWidget* lock = m_panels.widget("FirstCheckGrop");
+    return lock && !lock->isHidden();
+}
+
+void Navigation::showPage(int page)
+{
+    ShowPageOf(m_panels.widget("FormPageItem"), page);
+}
+
+void Navigation::selectChannel(int tab)
+{
+    if (tab < 0 || tab >= int(m_panels.table().tabButtons.size()))
+        return;
+    channelButtonPressed(m_panels.table().tabButtons[size_t(tab)]);
+}
+
+void Navigation::showSystemPage()
+{
+    if (locked())
+        return;
+    showPage(7);
+    if (QWidget* allpass = m_panels.widget("MusEQAllpassBtn"))
+        allpass->setVisible(true);
+}
+
+void Navigation::FormMusTabBtnClick()
+{
+    channelButtonPressed(qobject_cast<QWidget*>(sender()));
+}
+
+void Navigation::channelButtonPressed(QWidget* button)
+{
+    if (!button || locked())
+        return;
+    ViewRefresh& refresh = m_panels.refresh();
+    EditorContext& ctx = context();
+    refresh.ClosePanels();
+    const int address = refresh.SetButtonGroupState(button, 10);
+    ChannelSelection& sel = ctx.selection();
+    sel.PanelAddress = address;
+    const int module = address / 256;
+    const int page = address % 256;
+    const bool manual = ctx.view().get(0, 85) != 0;
+    ctx.viewState().curveColor = (manual || module != 8) ? kCurveColorActive : kCurveColorAuto;
+    showPage(page);
+    refresh.RefreshControls(module);
+    m_panels.redrawAll();
+    ctx.viewState().WheelStepArmed = false;
+    if (QWidget* focus = m_panels.widget("Examplexx"))
+        focus->setFocus(Qt::OtherFocusReason);
+    if (QWidget* allpass = m_panels.widget("MusEQAllpassBtn"))
+        allpass->setVisible(page != 8);
+}
+
+void Navigation::MusicTFuntionBtn1Click()
+{
+    if (auto* b = qobject_cast<QWidget*>(sender()))
+        m_panels.refresh().SetButtonGroupState(b, 27);
+    selectChannel(0);
+}
+
+void Navigation::EchoAToolButtonClick()
+{
+    auto* b = qobject_cast<QWidget*>(sender());
+    if (!b)
+        return;
+    ViewRefresh& refresh = m_panels.refresh();
+    EditorContext& ctx = context();
+    const int v = refresh.SetButtonGroupState(b, 24);
+    ctx.viewState().selectedEffect = Props::Tag(b);
+    ShowPageOf(m_panels.widget("EffPageControl"), v % 256);
+    ctx.selection().PanelAddress = (v / 256) * 256 + 2;
+    ctx.selection().PanelModule = v / 256;
+    refresh.RefreshControls(v / 256);
+    m_panels.redrawAll();
+}
+
+void Navigation::HintMusBtnClick()
+{
+    auto* b = qobject_cast<QWidget*>(sender());
+    if (!b)
+        return;
+    ViewRefresh& refresh = m_panels.refresh();
+    refresh.SetButtonGroupState(b, 25);
+    context().selection().PanelAddress = 22 * 256 + 4;
+    context().selection().PanelModule = 22;
+    refresh.RefreshControls(22);
+    m_panels.redrawAll();
+}
+
+void Navigation::CenSurTFuntionBtn1Click()
+{
+    auto* b = qobject_cast<QWidget*>(sender());
+    if (!b)
+        return;
+    m_panels.refresh().SetButtonGroupState(b, 29);
+    const int tag = Props::Tag(b);
+    if (tag == 1 || tag == 2) {
+        EditorContext& ctx = context();
+        // Shown surround link: linked stays linked, otherwise the chosen side.
+        ctx.edit().SurroundLink = ctx.view().get(0, 90) != 0 ? LinkBoth : (tag == 1 ? LinkLeft : LinkRight);
+    }
+    selectChannel(7);
+}
+
+void Navigation::routeToLinkButtons(QObject* from, bool linked, bool mainOutputs)
+{
+    auto* b = qobject_cast<QWidget*>(from);
+    if (!b)
+        return;
+    const auto& links = m_panels.table().linkButtons;
+    FlatButton* target = nullptr;
+    if (linked) {
+        target = links[1];
+        if (mainOutputs)
+            m_panels.refresh().SetButtonGroupState(b, 28);
+    } else {
+        target = Props::Tag(b) == 0 ? links[0] : links[2];
+    }
+    if (target)
+        target->click();
+}
+
+void Navigation::MainTFuntionBtn1Click()
+{
+    routeToLinkButtons(sender(), context().edit().MainLink == LinkBoth, true);
+}
+
+void Navigation::MicTFuntionBtn1Click()
+{
+    routeToLinkButtons(sender(), context().edit().MicLink == LinkBoth, false);
+}
+
+void Navigation::showPanel(const char* paneButton, const char* form)
+{
+    m_panels.refresh().ClosePanels();
+    if (locked())
+        return;
+    if (QWidget* panel = m_panels.widget(form)) {
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
+    }
+    if (auto* b = m_panels.get<FlatButton>(paneButton))
+        b->setMarked(true);
+}
+
+void Navigation::PaneSysBtnClick() { showPanel("PaneSysBtn", "TForm4"); }
+
+void Navigation::PaneSaveBtnClick() { showPanel("PaneSaveBtn", "TForm5"); }
+
+void Navigation::PaneInputBtnClick()
+{
+    if (locked())
+        return;
+    showPanel("PaneInputBtn", "TForm6");
+    // The panel is a second view of the main window's input gain.
+    QWidget* panel = m_panels.widget("TForm6");
+    QWidget* page = m_panels.widget("FormPageItem");
+    if (!panel || !page)
+        return;
+    auto* mainBar = page->findChild<ParamBar*>(QStringLiteral("MusGain1Bar"));
+    auto* mainPane = page->findChild<QLabel*>(QStringLiteral("MusGain1Edit"));
+    auto* panelBar = panel->findChild<ParamBar*>(QStringLiteral("MusGain1Bar"));
+    auto* panelPane = panel->findChild<QLabel*>(QStringLiteral("MusGain1Edit"));
+    if (mainBar && panelBar) {
+        const QSignalBlocker block(panelBar);
+        panelBar->setValue(mainBar->value());
+    }
+    if (mainPane && panelPane)
+        panelPane->setText(mainPane->text());
+}
+
+void Navigation::ChBtnClick()
+{
+    auto* item = sender();
+    if (!item)
+        return;
+    EditorContext& ctx = context();
+    ctx.setLanguageFlag(Props::Tag(item));
+    ViewRefresh& refresh = m_panels.refresh();
+    const int address = refresh.SelectPanel(ctx.selection().PanelTab);
+    ctx.selection().PanelAddress = address;
+    refresh.RefreshControls(address / 256);
+}
