@@ -11,6 +11,7 @@
 #include "link/Packet.h"
 #include "ui/ChannelPanels.h"
 #include "ui/MainWindow.h"
+#include "ui/Navigation.h"
 #include "ui/Props.h"
 
 #include <QTemporaryDir>
@@ -43,10 +44,23 @@ struct EditorHarness {
         ctx.addTransport(tcp);
         ctx.session().setSerialPorts({});
         window.resize(1258, 863);
-        window.startUp();
+        panels.startUp();
+        window.navigation().selectChannel(0);
     }
 
     LinkSession& session() { return ctx.session(); }
+    void selectChannel(int tab) { window.navigation().selectChannel(tab); }
+
+    // Clicks an EQ edit, replaces its text by typing, and leaves it with Enter.
+    void typeInto(const char* name, const QString& text)
+    {
+        auto* e = w<QLineEdit>(name);
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
 
     template <class T = QWidget> T* w(const char* name)
     {
