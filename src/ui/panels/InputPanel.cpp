@@ -1,0 +1,94 @@
+#include "ui/panels/InputPanel.h"
+
+#include "ui/ChannelPanels.h"
+#include "ui/Props.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/ParamBar.h"
+#include "ui/widgets/ValuePane.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+struct Source {
+    const char* zh;
+    const char* en;
+};
+// Button captions by source (Tag 0..5).
+constexpr Source kSources[6] = {
+    {"自动", "Auto"}, {"VOD", "VOD"}, {"BGM", "BGM"}, {"OPT", "OPT"}, {"蓝牙", "Blue"}, {"USB", "USB"},
+};
+
+constexpr int kGainMax = 40;
+constexpr int kGainKind = 22;
+
+} // namespace
+
+InputPanel::InputPanel(ChannelPanels& panels, QWidget* parent)
+    : FloatingPanel(QStringLiteral("TForm6"), QStringLiteral("输入面板"), QStringLiteral("Input Panel"),
+                    QSize(447, 143), parent)
+{
+    PageBuilder& b = panels.builder();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 8);
+    QGroupBox* g = b.group(this, QStringLiteral("输入模式"), QStringLiteral("Input"));
+    g->setObjectName(QStringLiteral("SingleDiscoGrop"));
+    outer->addWidget(g);
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(8, 6, 8, 6);
+    l->setSpacing(8);
+
+    // The buttons carry the main window's names; only the main window's set
+    // is registered by name, this one lives in panelInputButtons.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(5);
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new FlatButton(QString::fromUtf8(kSources[i].zh), g);
+        button->setObjectName(QStringLiteral("InputBtn%1").arg(i + 1));
+        Props::SetHint(button, QString::fromUtf8(kSources[i].en));
+        button->setProperty("bilingual", true);
+        Props::SetTag(button, i);
+        button->setFixedSize(62, 24);
+        panels.table().panelInputButtons[size_t(i)] = button;
+        connect(button, &FlatButton::clicked, &panels.handlers(), &PanelHandlers::InputBtn1Click);
+        m_inputs[size_t(i)] = button;
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    l->addLayout(buttons);
+
+    auto* gain = new QHBoxLayout;
+    gain->setSpacing(6);
+    gain->addWidget(caption(g, QStringLiteral("Label1"), QStringLiteral("输入增益"), QStringLiteral("Input Gain")));
+    m_gainBar = new ParamBar(Qt::Horizontal, 0, kGainMax, g);
+    m_gainBar->setObjectName(QStringLiteral("MusGain1Bar"));
+    gain->addWidget(m_gainBar, 1);
+    m_gainPane = new ValuePane(g);
+    m_gainPane->setObjectName(QStringLiteral("MusGain1Edit"));
+    Props::SetHint(m_gainPane, QString::number(kGainKind));
+    gain->addWidget(m_gainPane);
+    l->addLayout(gain);
+    connect(m_gainBar, &ParamBar::valueChanged, this, &InputPanel::onGainChanged);
+}
+
+FlatButton* InputPanel::inputButton(int source) const
+{
+    return source >= 0 && source < 6 ? m_inputs[size_t(source)] : nullptr;
+}
+
+void InputPanel::showGain(int position, const QString& text)
+{
+    {
+        const QSignalBlocker quiet(m_gainBar);
+        m_gainBar->setValue(position);
+    }
+    m_gainPane->setText(text);
+}
+
+void InputPanel::onGainChanged(int position)
+{
+    emit gainMoved(position);
+}

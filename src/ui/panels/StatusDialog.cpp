@@ -1,0 +1,102 @@
+#include "ui/panels/StatusDialog.h"
+
+#include "common/Language.h"
+#include "ui/panels/FloatingPanel.h"
+#include "ui/widgets/Palette.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+
+const QColor kSlate {0x32, 0x3A, 0x47};
+const QColor kProgressOrange {255, 140, 0};
+const QString kWarnChinese = QStringLiteral("请稍等,可能需要几秒钟才能完成操作！");
+const QString kWarnEnglish = QStringLiteral("Please Wait for a moment!");
+
+QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
+} // namespace
+
+StatusDialog::StatusDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("设备状态"));
+    setModal(false);
+    FloatingPanel::ApplyWindowColors(this, kSlate);
+
+    const StatusDialogValues design;
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(16, 14, 16, 14);
+    l->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    m_link = WhiteLabel(this, "LinkLabel", design.linkLabel);
+    m_linkType = WhiteLabel(this, "ComLabel", design.linkTypeLabel);
+    top->addWidget(m_link, 1);
+    top->addWidget(m_linkType);
+    l->addLayout(top);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("RzProgressStatus1"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(design.progress);
+    m_progress->setFixedHeight(18);
+    QPalette p = m_progress->palette();
+    p.setColor(QPalette::Highlight, kProgressOrange);
+    p.setColor(QPalette::Base, UiColors::Field);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    m_progress->setPalette(p);
+    l->addWidget(m_progress);
+
+    m_warn = WhiteLabel(this, "WarnLabel", kWarnChinese);
+    l->addWidget(m_warn);
+    setFixedSize(380, 130);
+}
+
+void StatusDialog::showValues(const StatusDialogValues& values)
+{
+    m_link->setText(values.linkLabel);
+    m_linkType->setText(values.linkTypeLabel);
+    m_progress->setValue(qBound(0, values.progress, 100));
+    if (values.visible) {
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+void StatusDialog::setLanguage(int languageFlag)
+{
+    m_warn->setText(Pick(languageFlag, kWarnChinese, kWarnEnglish));
+}
+
+void StatusDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void StatusDialog::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}
