@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the emulated box (qd5-sim) on
-# 127.0.0.1:8899 with a pseudo-terminal, reads it with `qd5ctl read`, and
-# keeps it running until Ctrl-C (try `qd5ctl watch` or `qd5ctl --help` in
-# another terminal).  Extra arguments go to qd5-sim (see qd5-sim --help).
+# 127.0.0.1:8899 with a pseudo-terminal, reads it once with `qd5ctl read`,
+# then starts the editor (qd5-editor --tcp 127.0.0.1:8899).  Without a
+# display (no DISPLAY or WAYLAND_DISPLAY) the editor runs on a virtual X
+# server (Xvfb); either way it saves a screenshot once the link is online
+# (the path is printed) and keeps running.  Ctrl-C ends everything.
+# Extra arguments go to qd5-sim (see qd5-sim --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 bash tools/build.sh
-sim="${QD5_BUILD_DIR:-build}/qd5-sim"
-ctl="${QD5_BUILD_DIR:-build}/qd5ctl"
+dir="${QD5_BUILD_DIR:-build}"
+sim="$dir/qd5-sim"
+ctl="$dir/qd5ctl"
+editor="$dir/qd5-editor"
 host=127.0.0.1
 port=8899
+shot="$(pwd)/$dir/qd5-editor-online.png"
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -INT "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 "$sim" --host "$host" --port "$port" "$@" &
-pid=$!
-trap 'kill -INT "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT INT TERM
+pids+=($!)
+sim_pid=$!
 
 # Wait until it listens (at most about 5 s), then probe it.
 for _ in $(seq 1 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then
+  if ! kill -0 "$sim_pid" 2>/dev/null; then
     echo "qd5-sim did not start (is port $port in use?)" >&2
     exit 1
   fi
@@ -33,5 +49,24 @@ if [ -x "$ctl" ]; then
   echo "--- qd5ctl --tcp $host:$port read"
   "$ctl" --tcp "$host:$port" read || echo "--- qd5ctl ended with exit code $?"
 fi
-echo "--- qd5-sim keeps running; Ctrl-C ends it"
-wait "$pid"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # A free display number for a virtual X server.
+  n=99
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  echo "--- no display: the editor runs on Xvfb $DISPLAY"
+fi
+
+echo "--- qd5-editor --tcp $host:$port (screenshot once online: $shot)"
+"$editor" --tcp "$host:$port" --screenshot "$shot" --screenshot-keep &
+pids+=($!)
+editor_pid=$!
+echo "--- qd5-sim and qd5-editor keep running; Ctrl-C ends them"
+wait "$editor_pid" || true

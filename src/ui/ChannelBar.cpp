@@ -72,11 +72,13 @@ QGroupBox* BuildChannelBar(ChannelPanels& panels, Navigation& nav, QWidget* pare
             label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
             label->setMinimumWidth(54);
             label->setVisible(c.visible);
-            grid->addWidget(label, 0, tab, Qt::AlignHCenter);
+            grid->addWidget(label, 1, tab, Qt::AlignHCenter);
         }
-        grid->addWidget(button, 1, tab, Qt::AlignHCenter);
+        grid->addWidget(button, 2, tab, Qt::AlignHCenter);
     }
     grid->setColumnStretch(13, 1);
+    grid->setRowStretch(0, 1);  // rows 1 and 2 in the middle
+    grid->setRowStretch(3, 1);
 
     struct PaneDef {
         const char* name;
@@ -91,7 +93,7 @@ QGroupBox* BuildChannelBar(ChannelPanels& panels, Navigation& nav, QWidget* pare
                                     QString::fromLatin1(p.caption));
         pane->setFixedSize(54, 34);
         QObject::connect(pane, &FlatButton::clicked, &nav, p.handler);
-        grid->addWidget(pane, 1, 14 + int(&p - panes), Qt::AlignHCenter);
+        grid->addWidget(pane, 2, 14 + int(&p - panes), Qt::AlignHCenter);
     }
     grid->setHorizontalSpacing(4);
     return bar;

@@ -61,6 +61,7 @@ void LinkBox::updateIndication()
     pal.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(ind.color)));
     m_label->setPalette(pal);
     m_linked->setVisible(ind.connectedPicture);
+    m_unlinked->setVisible(!ind.connectedPicture);
 
     // Link button pair (group 20).
     const bool onLink = ind.button == LinkButton::Link;

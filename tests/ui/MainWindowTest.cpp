@@ -105,6 +105,18 @@ TEST(MainWindowShell, NamedPartsAreRegistered)
     EXPECT_TRUE(s.panels.widget("FormCENTabBtn")->isVisible());
 }
 
+TEST(MainWindowShell, CompactLayoutOnLowScreens)
+{
+    Shell s;
+    s.window.applyScreenHeight(768);
+    EXPECT_TRUE(s.window.compact());
+    EXPECT_EQ(s.panels.widget("AdvGroupBox13")->geometry().top(), 412);
+    EXPECT_EQ(s.panels.widget("AdvGroupBox16")->geometry().top(), 222);
+    s.window.applyScreenHeight(1080);
+    EXPECT_FALSE(s.window.compact());
+    EXPECT_LT(s.panels.widget("AdvGroupBox16")->geometry().top(), 100);
+}
+
 TEST(MainWindowShell, ChannelButtonSelectsPanelUnlessLocked)
 {
     Shell s;
