@@ -7,6 +7,9 @@
 #endif
 #include "model/StartupContent.h"
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
 EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent)
     : QObject(parent), m_dialogs(dialogs)
 {
@@ -115,4 +118,22 @@ void EditorContext::startDiscovery()
         m_hid->startPolling();  // its first scan starts the search (USB HID or the others)
     else
         session().LinkBtnClick(LinkButton::Link);
+}
+
+void EditorContext::closeProgram(int flushMs)
+{
+    session().closeProgram();
+    // The event loop ends with the program: what the socket holds is
+    // written out now, for a short while at most.
+    QElapsedTimer clock;
+    clock.start();
+    for (Transport* t : m_link->findChildren<Transport*>()) {
+        auto* tcp = qobject_cast<TcpTransport*>(t);
+        if (!tcp)
+            continue;
+        QTcpSocket& socket = tcp->socket();
+        while (socket.bytesToWrite() > 0 && clock.elapsed() < flushMs
+               && socket.waitForBytesWritten(int(flushMs - clock.elapsed()))) {
+        }
+    }
 }

@@ -75,6 +75,10 @@ public:
     // after start and the session connects or searches serial, then TCP;
     // without USB HID the search starts at once.
     void startDiscovery();
+    // Closing the program: a connected box is told that the PC leaves, and
+    // that packet is on its way before the program ends (the links' output
+    // is flushed for a short while).
+    void closeProgram(int flushMs = 500);
     // Any transport (tests add in-process ones).
     void addTransport(Transport* transport);
 

@@ -317,16 +317,16 @@ TEST_F(PagesA, InputButtonsAndHintSelector)
     auto* modes = qobject_cast<QGroupBox*>(w("HintModePage"));
     ASSERT_NE(modes, nullptr);
     EXPECT_TRUE(modes->isHidden());
-    for (const char* name : {"SysMode3Box", "PresetMode3Edit", "SysLoad3ModeBtn", "AdvGroupBox32", "Label196",
+    for (const char* name : {"SysMode2Box", "PresetMode2Edit", "SysLoad2ModeBtn", "SysSave2ModeBtn", "AdvGroupBox32", "Label196",
                              "ValueListEditor2", "FileEdit2", "HintLoadPCBtn", "HintSavetoPCBtn"}) {
         ASSERT_NE(w(name), nullptr) << name;
         EXPECT_TRUE(modes->isAncestorOf(w(name))) << name;
     }
-    EXPECT_EQ(qobject_cast<TypeBox*>(w("SysMode3Box"))->count(), 22);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(w("PresetMode3Edit"))->maxLength(), 20);
+    EXPECT_EQ(qobject_cast<TypeBox*>(w("SysMode2Box"))->count(), 22);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w("PresetMode2Edit"))->maxLength(), 20);
     EXPECT_EQ(qobject_cast<QTreeWidget*>(w("ValueListEditor2"))->headerItem()->text(1), QStringLiteral("File Name"));
     EXPECT_EQ(qobject_cast<FlatButton*>(w("HintSavetoPCBtn"))->text(), QStringLiteral("保存数据到电脑"));
-    EXPECT_EQ(Props::Tag(w("SysMode3Box")), 0);  // recall list only, not bound
+    EXPECT_EQ(panels.table().primary(30 * 256 + 34), w("SysMode2Box"));  // the current hint mode
 }
 
 TEST_F(PagesA, PointLabelsAndEffectPages)

@@ -171,7 +171,7 @@ TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
         {"AUXGainBox", A(21, 0), nullptr}, {"MusHP2TypeBox", A(0, 91), "20"},
         {"SysVolRunBtn1", A(25, 9), "0"}, {"SysVolRunBtn2", A(25, 9), "1"},
         {"SysLRBtn1", A(30, 3), "0"}, {"SysLRBtn2", A(30, 3), "1"},
-        {"SysMode2Box", A(30, 34), nullptr},
+        {"SysMode3Box", 0, nullptr},
         // System page and panels.
         {"SysUserBtn", A(30, 8), "0"}, {"SysManagerBtn", A(30, 8), "1"},
         {"SysRemoteBtn2", 0, "1"}, {"SysRemoteBtn1", 0, "0"},
@@ -193,14 +193,13 @@ TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
     EXPECT_EQ(t.primary(A(0, 89)), w("MainLRLinkBox"));
     EXPECT_EQ(t.primary(A(21, 3)), w("AUXMUSGainEdit1"));  // page 0 holds the primary gain edits
     EXPECT_EQ(t.pane(A(21, 3)), w("AUXMUS2GainEdit1"));
-    EXPECT_EQ(t.primary(A(30, 34)), w("SysMode2Box"));
     EXPECT_EQ(t.primary(A(30, 2)), w("SysModeBox"));
     EXPECT_EQ(t.choice(A(21, 28), 0), w("AUXEQGainBar6"));
 
     const struct { const char* box; int items; const char* first; const char* last; } boxes[] = {
         {"MainLRLinkBox", 2, "OFF", "ON"}, {"SysLockBox", 2, "OFF", "ON"}, {"AUXGainBox", 5, "0.2", "1.0"},
         {"MainHPTypeBox", 13, nullptr, nullptr}, {"MusHP2TypeBox", 13, nullptr, nullptr},
-        {"SysModeBox", 22, "1-", "22-"}, {"SysMode2Box", 22, "1-", "22-"},
+        {"SysModeBox", 22, "1-", "22-"}, {"SysMode3Box", 22, "1-", "22-"},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.box);
@@ -229,8 +228,8 @@ TEST_F(PagesB, ControlsSitInTheirGroupsAndPages)
         {w("AdvGroupBox2"), "LeftAddBtn3"}, {w("MainScrollBox"), "MainEQGainBar10"},
         {stack->widget(0), "AUXMICQEdit3"}, {stack->widget(0), "AUXGainBox"}, {stack->widget(0), "SysLRBtn2"},
         {stack->widget(1), "AUXMICHighMaxDecEdit"}, {stack->widget(1), "AUXMUS2GainEdit2"},
-        {w("SysHintLoadGrop"), "SysMode2Box"}, {w("SysHintLoadGrop"), "PresetMode2Edit"},
-        {w("SysHintLoadGrop"), "SysLoad2ModeBtn"}, {w("SysHintLoadGrop"), "SysSave2ModeBtn"},
+        {w("SysHintLoadGrop"), "SysMode3Box"}, {w("SysHintLoadGrop"), "PresetMode3Edit"},
+        {w("SysHintLoadGrop"), "SysLoad3ModeBtn"},
         {stack->widget(1), "SysHintLoadGrop"},
         {w("AdvGroupBox24"), "SysPassEdit"}, {w("AdvGroupBox24"), "Label63"},
         {w("AdvGroupBox24"), "SysUserMangerGrop"}, {w("AdvGroupBox27"), "NewSysPassLabel2"},

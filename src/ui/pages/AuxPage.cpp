@@ -197,8 +197,7 @@ QWidget* LimitGrid(PageBuilder& b, QWidget* parent)
     return w;
 }
 
-// The box's hint modes: the list (its selection is the current hint mode),
-// the name box, recall and save.  Connected by the main window.
+// The second list of the box's hint modes, for recalling only.
 QWidget* HintModeRecall(PageBuilder& b, QWidget* parent)
 {
     QGroupBox* g = b.group(parent, QStringLiteral("调用模式"), QStringLiteral("Load Mode"),
@@ -207,21 +206,17 @@ QWidget* HintModeRecall(PageBuilder& b, QWidget* parent)
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(6);
     auto* list = new TypeBox(g);
-    b.named(list, QStringLiteral("SysMode2Box"));
+    b.named(list, QStringLiteral("SysMode3Box"));
     for (int i = 1; i <= kDesignModeEntries; ++i)
         list->addItem(QStringLiteral("%1-").arg(i));
-    b.table().setPrimary(kSystem, kHintModeSlot, list);
     grid->addWidget(list, 0, 0);
     auto* name = new QLineEdit(g);
-    b.named(name, QStringLiteral("PresetMode2Edit"));
+    b.named(name, QStringLiteral("PresetMode3Edit"));
     name->setMaxLength(kModeNameLength);
     grid->addWidget(name, 1, 0);
-    grid->addWidget(b.button(g, QStringLiteral("SysLoad2ModeBtn"), QStringLiteral("调用设备模式"),
+    grid->addWidget(b.button(g, QStringLiteral("SysLoad3ModeBtn"), QStringLiteral("调用设备模式"),
                              QStringLiteral("Load Mode")),
                     0, 1);
-    grid->addWidget(b.button(g, QStringLiteral("SysSave2ModeBtn"), QStringLiteral("保存设备模式"),
-                             QStringLiteral("Save Mode")),
-                    1, 1);
     grid->setColumnStretch(0, 1);
     return g;
 }

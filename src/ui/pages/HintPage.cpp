@@ -38,10 +38,15 @@ constexpr Selector kSelectors[4] = {
     {"HintSysBtn", "系统设定", "System"},
 };
 
-// The controls of the box's hint-mode list in this group.
-constexpr const char* kModeList = "SysMode3Box";
-constexpr const char* kModeName = "PresetMode3Edit";
-constexpr const char* kModeRecall = "SysLoad3ModeBtn";
+// The controls of the box's hint-mode list in this group: the list whose
+// selection is the current hint mode (module 30 slot 34), the name box,
+// recall and save.
+constexpr const char* kModeList = "SysMode2Box";
+constexpr const char* kModeName = "PresetMode2Edit";
+constexpr const char* kModeRecall = "SysLoad2ModeBtn";
+constexpr const char* kModeSave = "SysSave2ModeBtn";
+constexpr int kSystemModule = 30;
+constexpr int kHintModeSlot = 34;
 constexpr int kDesignModeEntries = 22;
 constexpr int kModeNameLength = 20;
 
@@ -76,13 +81,17 @@ QWidget* DeviceModes(PageBuilder& b, QWidget* parent)
     auto* name = new QLineEdit(w);
     b.named(name, QString::fromLatin1(kModeName));
     name->setMaxLength(kModeNameLength);
+    b.table().setPrimary(kSystemModule, kHintModeSlot, list);
     FlatButton* recall = b.button(w, QString::fromLatin1(kModeRecall), QStringLiteral("调用设备模式"),
                                   QStringLiteral("Load Mode"));
+    FlatButton* save = b.button(w, QString::fromLatin1(kModeSave), QStringLiteral("保存设备模式"),
+                                QStringLiteral("Save Mode"));
     grid->addWidget(b.label(w, QStringLiteral("模式"), QStringLiteral("Mode")), 0, 0);
     grid->addWidget(list, 0, 1);
     grid->addWidget(b.label(w, QStringLiteral("名称"), QStringLiteral("Name")), 1, 0);
     grid->addWidget(name, 1, 1);
     grid->addWidget(recall, 2, 1);
+    grid->addWidget(save, 3, 1);
     return w;
 }
 
