@@ -247,7 +247,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Closing is never refused; a connected box is told that the PC leaves.
     if (!m_closing) {
         m_closing = true;
-        m_context.session().closeProgram();
+        m_context.closeProgram();
     }
     event->accept();
     emit closed();
