@@ -117,9 +117,21 @@ struct Chunker {
     }
 };
 
+// One box per framing for the whole run, back to the factory state for every
+// input (a box is large; making three per input would dominate the run).
+EmulatedBox& freshBox(EmulatedBox::Framing framing)
+{
+    static EmulatedBox stream(EmulatedBox::Framing::Stream);
+    static EmulatedBox hid(EmulatedBox::Framing::HidReports);
+    EmulatedBox& box = framing == EmulatedBox::Framing::Stream ? stream : hid;
+    box.factoryReset();
+    box.faults() = {};
+    return box;
+}
+
 void feedOwnAssembler(uint8_t bits, QByteArrayView data)
 {
-    EmulatedBox box(EmulatedBox::Framing::Stream);
+    EmulatedBox& box = freshBox(EmulatedBox::Framing::Stream);
     Faults f;
     configure(box, bits, &f);
     Chunker chunks(data);
@@ -136,7 +148,7 @@ void feedOwnAssembler(uint8_t bits, QByteArrayView data)
 
 void feedServerAssembler(uint8_t bits, QByteArrayView data)
 {
-    EmulatedBox box(EmulatedBox::Framing::Stream);
+    EmulatedBox& box = freshBox(EmulatedBox::Framing::Stream);
     Faults f;
     configure(box, bits, &f);
     StreamAssembler assembler({[&](const QByteArray& packet) {
@@ -153,7 +165,7 @@ void feedServerAssembler(uint8_t bits, QByteArrayView data)
 
 void feedReports(uint8_t bits, QByteArrayView data)
 {
-    EmulatedBox box(EmulatedBox::Framing::HidReports);
+    EmulatedBox& box = freshBox(EmulatedBox::Framing::HidReports);
     Faults f;
     configure(box, bits, &f);
     constexpr qsizetype kReport = Packet::kHidReportLength;

@@ -79,11 +79,12 @@ EmulatedBox::EmulatedBox(Framing framing)
 void EmulatedBox::factoryReset()
 {
     m_image = FactoryImage::Image();
-    m_modeImages.clear();
-    m_hintModeImages.clear();
+    // Slots are overwritten in place: a reset allocates nothing once the box exists.
+    m_modeImages.resize(kModeSlots);
+    m_hintModeImages.resize(kModeSlots);
     for (int i = 0; i < kModeSlots; ++i) {
-        m_modeImages.push_back(FactoryImage::ModeImage(i));
-        m_hintModeImages.push_back(FactoryImage::HintModeImage(i));
+        m_modeImages[i] = FactoryImage::ModeImage(i);
+        m_hintModeImages[i] = FactoryImage::HintModeImage(i);
         m_modeNames[i] = FactoryImage::ModeName(i);
         m_hintModeNames[i] = FactoryImage::HintModeName(i);
     }
@@ -92,6 +93,14 @@ void EmulatedBox::factoryReset()
     m_identity = FactoryImage::kIdentity;
     m_lastEcho.clear();
     m_assembler.reset();
+    // A box back from the factory has seen nothing yet.
+    m_packetsReceived = 0;
+    m_heartbeats = 0;
+    m_disconnected = false;
+    m_badPackets = 0;
+    m_acksSent = 0;
+    m_ackCount = 0;
+    m_answerCount = 0;
 }
 
 std::vector<QByteArray> EmulatedBox::receive(QByteArrayView bytes)
@@ -300,7 +309,7 @@ void EmulatedBox::handleWrite(int address, QByteArrayView payload, std::vector<Q
     default:
         // A parameter write (module 30's settings included).  Addresses
         // outside the image are acknowledged and not stored.
-        if (payload.size() >= 2)
+        if (payload.size() >= 2 && !m_faults.ignoreWrites)
             m_image.set(address >> 8, address & 0xFF, valueOf(payload));
         sendAck(out);
         return;

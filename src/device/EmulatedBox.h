@@ -28,6 +28,7 @@ public:
         bool shortAnswers = false;      // cut answer packets short
         int delayMs = 0;                // the serving wrapper delays answers (the core ignores it)
         bool ignoreHeartbeats = false;  // stop answering heartbeats
+        bool ignoreWrites = false;      // acknowledge parameter writes without storing them
     };
 
     explicit EmulatedBox(Framing framing = Framing::Stream);
@@ -52,7 +53,8 @@ public:
     QByteArray managerPasswordPacket() const;
     QByteArray identityPacket() const;
 
-    // Back to factory values, mode slots and names included.
+    // Back to factory values, mode slots and names included; the counters
+    // start again from 0.  The faults stay as they are set.
     void factoryReset();
 
     Faults& faults() { return m_faults; }

@@ -50,10 +50,14 @@ void setLevels(ParameterImage& img)
 
 ParameterImage Image()
 {
-    ParameterImage img;
-    ApplyStartupContent(img);
-    setLevels(img);
-    return img;
+    // Built once; every box and mode slot starts from a copy.
+    static const ParameterImage factory = [] {
+        ParameterImage img;
+        ApplyStartupContent(img);
+        setLevels(img);
+        return img;
+    }();
+    return factory;
 }
 
 ParameterImage ModeImage(int slot)
