@@ -341,6 +341,17 @@ TEST(EmulatedBoxFaults, IgnoreHeartbeats)
     EXPECT_EQ(box.receive(Packet::BuildAckSignPacket(Packet::LinkProbe)).size(), 1u);
 }
 
+TEST(EmulatedBoxFaults, IgnoreWritesAcknowledgesWithoutStoring)
+{
+    EmulatedBox box;
+    box.faults().ignoreWrites = true;
+    const int before = box.image().get(3, 17);
+    const auto answers = box.receive(Packet::BuildShortPacket(Packet::WRModeWrite, AddressOf(3, 17), uint16_t(before + 1)));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], QByteArray::fromHex("EEBB"));
+    EXPECT_EQ(box.image().get(3, 17), before);
+}
+
 // A whole full read ----------------------------------------------------------
 
 TEST(EmulatedBoxFullRead, OverAStream)

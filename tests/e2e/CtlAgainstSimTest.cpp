@@ -1,94 +1,20 @@
 // qd5ctl against qd5-sim: real processes, TCP loopback on a free port and a
 // pseudo-terminal, with and without injected faults.
 
+#include "CtlProcess.h"
+
 #include "storage/ModeFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "qd5-tests-e2e";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
-
-const QString kBin = QStringLiteral(QD5_BINARY_DIR);
-
-// One qd5-sim process serving TCP on a free loopback port and a pty linked
-// into a temporary folder.
-class Sim {
-public:
-    explicit Sim(const QStringList& faults = {})
-    {
-        app();
-        m_link = m_dir.filePath("box");
-        m_proc.setProgram(kBin + "/qd5-sim");
-        m_proc.setArguments(QStringList {"--port", "0", "--link", m_link} + faults);
-        m_proc.start();
-        m_ok = m_proc.waitForStarted(10000);
-        QByteArray out;
-        while (m_ok && !out.contains("running")) {
-            if (!m_proc.waitForReadyRead(10000)) {
-                m_ok = false;
-                break;
-            }
-            out += m_proc.readAllStandardOutput();
-        }
-        const auto match = QRegularExpression("TCP on ([0-9.]+):(\\d+)").match(QString::fromUtf8(out));
-        m_ok = m_ok && match.hasMatch();
-        if (m_ok)
-            m_tcp = match.captured(1) + ':' + match.captured(2);
-    }
-    ~Sim()
-    {
-        m_proc.terminate();
-        if (!m_proc.waitForFinished(5000))
-            m_proc.kill();
-    }
-    bool ok() const { return m_ok; }
-    QString tcp() const { return m_tcp; }
-    QString pty() const { return m_link; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_link;
-    QString m_tcp;
-    QProcess m_proc;
-    bool m_ok = false;
-};
-
-struct CtlRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CtlRun ctl(const QStringList& args, int deadlineMs = 120000)
-{
-    app();
-    QProcess p;
-    p.start(kBin + "/qd5ctl", args);
-    CtlRun r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(deadlineMs)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = "did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using e2e::ctl;
+using e2e::CtlRun;
+using e2e::Sim;
 
 int countSent(const QString& verboseErr, const QString& what)
 {

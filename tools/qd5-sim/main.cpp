@@ -113,9 +113,10 @@ int main(int argc, char** argv)
     const QCommandLineOption shortOpt(QStringLiteral("short-answers"), QStringLiteral("Fault: send answer packets shorter than their length byte says."));
     const QCommandLineOption delayOpt(QStringLiteral("delay-ms"), QStringLiteral("Fault: send every answer N milliseconds late."), QStringLiteral("N"));
     const QCommandLineOption noHeartbeatOpt(QStringLiteral("no-heartbeat"), QStringLiteral("Fault: do not answer heartbeats."));
+    const QCommandLineOption ignoreWritesOpt(QStringLiteral("ignore-writes"), QStringLiteral("Fault: acknowledge parameter writes without storing them."));
     const QCommandLineOption probeOpt(QStringLiteral("probe"), QStringLiteral("Client mode: connect to a running box at HOST:PORT, send the search probe and a heartbeat, print the answers and exit (0 when the box answered)."), QStringLiteral("host:port"));
     const QCommandLineOption timeoutOpt(QStringLiteral("timeout-ms"), QStringLiteral("Time the --probe client waits (default 3000)."), QStringLiteral("N"), QStringLiteral("3000"));
-    for (const auto& o : {hostOpt, portOpt, noTcpOpt, noPtyOpt, linkOpt, logOpt, announceOpt, silentOpt, dropAckOpt, corruptOpt, shortOpt, delayOpt, noHeartbeatOpt, probeOpt, timeoutOpt})
+    for (const auto& o : {hostOpt, portOpt, noTcpOpt, noPtyOpt, linkOpt, logOpt, announceOpt, silentOpt, dropAckOpt, corruptOpt, shortOpt, delayOpt, noHeartbeatOpt, ignoreWritesOpt, probeOpt, timeoutOpt})
         parser.addOption(o);
     parser.process(app);
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
     f.shortAnswers = parser.isSet(shortOpt);
     f.delayMs = intOption(delayOpt, 0);
     f.ignoreHeartbeats = parser.isSet(noHeartbeatOpt);
+    f.ignoreWrites = parser.isSet(ignoreWritesOpt);
     const bool logging = parser.isSet(logOpt);
 
     const bool useTcp = !parser.isSet(noTcpOpt);
@@ -196,6 +198,7 @@ int main(int argc, char** argv)
     if (f.shortAnswers) faults << QStringLiteral("short answers");
     if (f.delayMs) faults << QStringLiteral("answers %1 ms late").arg(f.delayMs);
     if (f.ignoreHeartbeats) faults << QStringLiteral("no heartbeat replies");
+    if (f.ignoreWrites) faults << QStringLiteral("parameter writes acknowledged, not stored");
     if (!faults.isEmpty())
         out() << "qd5-sim: faults: " << faults.join(QStringLiteral(", ")) << Qt::endl;
     out() << "qd5-sim: running; Ctrl-C ends it" << Qt::endl;

@@ -1,5 +1,8 @@
 #include "CtlClient.h"
 
+#include "CtlFiles.h"
+#include "CtlReadBack.h"
+
 #include "device/PacketLog.h"
 #include "link/HidBackend.h"
 #include "link/HidTransport.h"
@@ -11,8 +14,8 @@
 #include "storage/ModeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
+
+#include <csignal>
 
 void ConsoleDialogs::inform(const QString& text, const QString& caption, DialogIcon)
 {
@@ -30,6 +33,16 @@ namespace {
 ModeFileKind kindOfFile(const QString& path)
 {
     return path.endsWith(".EQdt", Qt::CaseInsensitive) ? ModeFileKind::HintEq : ModeFileKind::WholeDevice;
+}
+
+// Packets that change something in the box (the echo answer and the
+// disconnect do not).
+bool changesTheBox(const QByteArray& p)
+{
+    if (p.size() < 6 || uint8_t(p[3]) != Packet::WRModeWrite)
+        return false;
+    const int address = Packet::AddressOf(p);
+    return address != Packet::CmdEcho && address != Packet::CmdDisconnect;
 }
 
 QString addressText(int address) { return QString("%1:%2").arg(address / 256).arg(address % 256); }
@@ -83,13 +96,21 @@ QString CtlClient::linkText() const
 
 void CtlClient::start()
 {
-    if (m_opt.command == CtlCommand::Upload) {
-        QFile f(m_opt.uploadFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            finish(ExitBadInput, "cannot read " + m_opt.uploadFile + ": " + f.errorString());
+    if (m_opt.command == CtlCommand::Read && !m_opt.outPath.isEmpty()) {
+        // Before the read, not after it: a folder we cannot write into is
+        // known now.
+        QString error;
+        if (!CheckWritableTarget(m_opt.outPath, &error)) {
+            finish(ExitBadInput, error);
             return;
         }
-        m_uploadBytes = f.read(kMaxModeFileBytes + 1);
+    }
+    if (m_opt.command == CtlCommand::Upload) {
+        QString error;
+        if (!ReadRegularFile(m_opt.uploadPath, kMaxModeFileBytes, &m_uploadBytes, &error)) {
+            finish(ExitBadInput, error);
+            return;
+        }
         m_uploadKind = kindOfFile(m_opt.uploadFile);
         ParameterStore probe;
         const ModeLoadStatus status = LoadModeBytes(m_uploadKind, m_uploadBytes, probe);
@@ -103,10 +124,18 @@ void CtlClient::start()
     m_stack = std::make_unique<LinkStack>(m_store, m_view, m_selection, m_dialogs);
     LinkSession& s = m_stack->session();
     connect(&s, &LinkSession::phaseChanged, this, &CtlClient::onPhase);
-    connect(&s, &LinkSession::packetSent, this,
-            [this](const QByteArray& p, LinkType l) { logFrame('>', l, p); });
-    connect(&m_stack->history(), &LinkHistory::lineAdded, this,
-            [this](const QString& line) { logLine("history: " + line); });
+    connect(&s, &LinkSession::packetSent, this, [this](const QByteArray& p, LinkType l) {
+        logFrame('>', l, p);
+        if (changesTheBox(p))
+            ++m_writesSent;
+    });
+    connect(&m_stack->history(), &LinkHistory::lineAdded, this, [this](const QString& line) {
+        logLine("history: " + line);
+        if (line.startsWith(QLatin1String("COM ")) && line.contains(QLatin1String("cannot open")))
+            m_serialOpenError = line;
+        if (line.endsWith(QLatin1String("off line")))
+            m_lossReason = line;
+    });
 
     auto addLogged = [this](Transport* t) {
         m_stack->addTransport(t);
@@ -176,12 +205,14 @@ void CtlClient::onPhase(LinkPhase phase)
         m_sawTransfer = true;
 
     if (phase == LinkPhase::Offline) {
+        const QString why = m_lossReason.isEmpty() ? QString() : " (" + m_lossReason + ')';
         if (m_everOnline)
-            finish(ExitLinkLost, "link lost");
+            finish(ExitLinkLost, "link lost" + why);
         else if (previous == LinkPhase::Searching)
-            finish(ExitNotFound, "box not found");
+            finish(ExitNotFound, m_serialOpenError.isEmpty() ? QStringLiteral("box not found")
+                                                             : "box not found (" + m_serialOpenError + ')');
         else
-            finish(ExitLinkLost, "transfer failed");
+            finish(ExitLinkLost, "transfer failed" + why);
         return;
     }
     if (phase == LinkPhase::Online) {
@@ -295,19 +326,32 @@ void CtlClient::checkWritesDone()
 {
     LinkSession& s = m_stack->session();
     if (s.writer().queue().isEmpty() && m_stack->flags().AckReceived) {
+        // Acknowledged (or a heartbeat reply came): now ask the box what it holds.
         m_writesCheck.stop();
-        for (auto [address, value] : m_opt.writes)
-            m_out << addressText(address) << ' ' << value << Qt::endl;
-        finish(ExitDone);
+        logLine("writes acknowledged; reading them back");
+        m_readBack = std::make_unique<CtlReadBack>(s, m_store, m_opt.writes);
+        connect(m_readBack.get(), &CtlReadBack::finished, this, &CtlClient::onReadBack);
+        m_readBack->start();
     }
+}
+
+void CtlClient::onReadBack(bool confirmed, const QString& problem)
+{
+    if (!confirmed) {
+        finish(ExitLinkLost, problem);
+        return;
+    }
+    for (auto [address, value] : m_opt.writes)
+        m_out << addressText(address) << ' ' << m_store.at(address) << Qt::endl;
+    finish(ExitDone);
 }
 
 bool CtlClient::saveImage()
 {
     const ModeFileKind kind = kindOfFile(m_opt.outFile);
-    QSaveFile f(m_opt.outFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(EncodeModeFile(kind, m_store)) < 0 || !f.commit()) {
-        finish(ExitBadInput, "cannot write " + m_opt.outFile + ": " + f.errorString());
+    QString error;
+    if (!WriteFileAtomically(m_opt.outPath, EncodeModeFile(kind, m_store), &error)) {
+        finish(ExitBadInput, error);
         return false;
     }
     return true;
@@ -347,9 +391,33 @@ void CtlClient::printModes()
         m_out << (i == hintMode ? "  * " : "    ") << i + 1 << '-' << r.HintModeNames[size_t(i)] << Qt::endl;
 }
 
-void CtlClient::interrupt()
+QString CtlClient::writtenSummary() const
 {
-    finish(ExitDone, m_opt.command == CtlCommand::Watch ? QString() : QStringLiteral("interrupted"));
+    if (m_writesSent == 0)
+        return QStringLiteral("nothing was written to the box");
+    const QString what = m_writesSent == 1 ? QStringLiteral("1 write had") : QStringLiteral("%1 writes had").arg(m_writesSent);
+    switch (m_opt.command) {
+    case CtlCommand::Upload:
+        return what + " been sent to the box: it may hold part of the file";
+    case CtlCommand::Set:
+        return what + " been sent to the box, not confirmed: it may hold some of the values";
+    default:
+        return what + " been sent to the box";
+    }
+}
+
+void CtlClient::interrupt(int signalNumber)
+{
+    if (m_opt.command == CtlCommand::Watch) {
+        finish(ExitDone);  // watch runs until it is stopped
+        return;
+    }
+    const QString name = signalNumber == SIGINT ? QStringLiteral("SIGINT")
+        : signalNumber == SIGTERM               ? QStringLiteral("SIGTERM")
+                                                : QStringLiteral("signal %1").arg(signalNumber);
+    // Counted before finish() sends the disconnect.
+    const QString summary = writtenSummary();
+    finish(ExitSignalBase + signalNumber, QStringLiteral("interrupted (%1); %2").arg(name, summary));
 }
 
 void CtlClient::finish(int code, const QString& message)
@@ -359,6 +427,7 @@ void CtlClient::finish(int code, const QString& message)
     m_finished = true;
     m_deadline.stop();
     m_writesCheck.stop();
+    m_readBack.reset();
     if (!message.isEmpty())
         m_err << "qd5ctl: " << message << Qt::endl;
     if (m_stack)

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 
+class CtlReadBack;
 class StreamAssembler;
 
 // Notices go to stderr (with --verbose); questions are never asked.
@@ -37,8 +38,10 @@ public:
     // Checks the input files and starts the search; false (after finish())
     // when there is nothing to start.
     void start();
-    // Ctrl-C: leave the box properly and end.
-    void interrupt();
+    // SIGINT / SIGTERM: leave the box properly and end (watch: the normal
+    // end, exit 0; any other command: 128 + the signal's number, saying
+    // whether anything had been written to the box).
+    void interrupt(int signalNumber);
 
 signals:
     void finished(int exitCode);
@@ -48,6 +51,9 @@ private:
     void onOnline();
     void runCommand();
     void checkWritesDone();
+    void onReadBack(bool confirmed, const QString& problem);
+    // What the box may hold of this run's writes, for the interrupt message.
+    QString writtenSummary() const;
     void finish(int code, const QString& message = QString());
     void logLine(const QString& line);
     void logFrame(char direction, LinkType link, QByteArrayView frame);
@@ -69,6 +75,7 @@ private:
     ViewImage m_view;
     ChannelSelection m_selection;
     std::unique_ptr<LinkStack> m_stack;
+    std::unique_ptr<CtlReadBack> m_readBack;
     std::vector<std::unique_ptr<StreamAssembler>> m_logAssemblers;
     QByteArray m_uploadBytes;
     ModeFileKind m_uploadKind {};
@@ -83,4 +90,7 @@ private:
     bool m_sawTransfer = false;
     bool m_finished = false;
     int m_lastPitch = -1;
+    int m_writesSent = 0;       // write packets that change the box
+    QString m_serialOpenError;  // why the serial port did not open
+    QString m_lossReason;       // the history line of a lost link
 };

@@ -1,6 +1,9 @@
 #include "CtlOptions.h"
 
+#include "model/ModuleLayout.h"
 #include "model/ParameterStore.h"
+
+#include <QFile>
 
 namespace {
 
@@ -26,10 +29,69 @@ int ParseAddress(const QString& text)
     return AddressOf(m, s);
 }
 
-CtlParseResult ParseCtlArguments(const QStringList& args)
+namespace {
+
+// Module 30 slots that are settings a set may write, and why the others are not.
+constexpr int kSettingSlots[] = {3, 4, 20, 21};
+
+struct CommandSlot {
+    int slot;
+    const char* what;
+};
+// clang-format off
+constexpr CommandSlot kCommandSlots[] = {
+    {0,  "the mode-name request; modes lists the names"},
+    {1,  "the mode save command; use save N NAME"},
+    {2,  "the mode recall command; use recall N"},
+    {5,  "the panel password"},
+    {7,  "the manager password"},
+    {8,  "the user/manager setting, which the box does not report back"},
+    {15, "the bulk write command; use upload FILE"},
+    {16, "the bulk read request; use get or read"},
+    {22, "the search probe"},
+    {23, "the echo answer"},
+    {32, "the hint-mode-name request; modes lists the names"},
+    {33, "the hint mode save command; use save --hint N NAME"},
+    {34, "the hint mode recall command; use recall --hint N"},
+    {48, "the disconnect command"},
+};
+// clang-format on
+
+} // namespace
+
+QString WhyNotAParameter(int address)
 {
+    const int m = ModuleOfAddress(address);
+    const int s = SlotOfAddress(address);
+    const QString a = QStringLiteral("%1:%2").arg(m).arg(s);
+    if (m == 30) {
+        for (int setting : kSettingSlots)
+            if (s == setting)
+                return {};
+        for (const CommandSlot& c : kCommandSlots)
+            if (s == c.slot)
+                return a + " is " + QLatin1String(c.what) + ", not a parameter";
+        return a + " is a command or status address of the box, not a parameter (module 30 "
+                   "settings set writes: 30:3, 30:4, 30:20, 30:21; modes: save, recall, modes)";
+    }
+    if (m == 26)
+        return a + " is an EQ reset command, not a parameter";
+    const int n = SlotCountOf(m);
+    if (n == 0)
+        return QStringLiteral("module %1 holds no parameters").arg(m);
+    if (s >= n)
+        return QStringLiteral("module %1 has parameters in slots 0..%2 only").arg(m).arg(n - 1);
+    return {};
+}
+
+CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray>& nativeArgs)
+{
+    auto native = [&](int i) {
+        return i < nativeArgs.size() ? nativeArgs[i] : QFile::encodeName(args[i]);
+    };
     CtlOptions o;
     QStringList rest;
+    QList<QByteArray> restNative;
     auto fail = [](const QString& msg) { return CtlParseResult {std::nullopt, msg}; };
 
     for (int i = 0; i < args.size(); ++i) {
@@ -80,12 +142,14 @@ CtlParseResult ParseCtlArguments(const QStringList& args)
         } else if (a == "--out") {
             if (!needValue(&o.outFile) || o.outFile.isEmpty())
                 return fail("--out wants a file name");
+            o.outPath = native(i);
         } else if (a == "--hint") {
             o.hint = true;
         } else if (a.startsWith("--")) {
             return fail("unknown option " + a + " (see --help)");
         } else {
             rest << a;
+            restNative << native(i);
         }
     }
     if (o.help)
@@ -96,6 +160,7 @@ CtlParseResult ParseCtlArguments(const QStringList& args)
         return fail("no command given (see --help)");
 
     const QString cmd = rest.takeFirst();
+    restNative.removeFirst();
     auto noMore = [&](int n) { return rest.size() == n; };
     if (cmd == "read") {
         o.command = CtlCommand::Read;
@@ -125,6 +190,9 @@ CtlParseResult ParseCtlArguments(const QStringList& args)
                 return fail("bad address \"" + rest[i] + "\" (M:S, module 0..30, slot 0..164)");
             if (!parseInt(rest[i + 1], 0, 65535, &value))
                 return fail("bad value \"" + rest[i + 1] + "\" (a whole number 0..65535)");
+            const QString why = WhyNotAParameter(addr);
+            if (!why.isEmpty())
+                return fail("set writes parameters only: " + why);
             o.writes.push_back({addr, value});
         }
     } else if (cmd == "upload") {
@@ -132,6 +200,7 @@ CtlParseResult ParseCtlArguments(const QStringList& args)
         if (!noMore(1))
             return fail("upload wants one file (.Nddt or .EQdt)");
         o.uploadFile = rest[0];
+        o.uploadPath = restNative[0];
         if (!o.uploadFile.endsWith(".Nddt", Qt::CaseInsensitive)
             && !o.uploadFile.endsWith(".EQdt", Qt::CaseInsensitive))
             return fail("upload wants a file ending in .Nddt or .EQdt");
@@ -189,10 +258,14 @@ Commands:
                       device, .EQdt: the hint EQs)
   get M:S [M:S ...]   print the values of module M, slot S
   set M:S VALUE [M:S VALUE ...]
-                      write values (0..65535) as an edit would; exits when
-                      the box has acknowledged every write.  Addresses the
-                      editor keeps elsewhere (a right channel's limiter) are
-                      refused
+                      write parameter values (0..65535) as an edit would,
+                      then read the written slots back from the box; exits
+                      0 only when the box holds every value (3 otherwise).
+                      Parameters are the transferred slots of modules 0..25
+                      and the settings 30:3, 30:4, 30:20, 30:21; the box's
+                      commands are refused (use save, recall, upload), and
+                      so are addresses the editor keeps elsewhere (a right
+                      channel's limiter)
   upload FILE         load a .Nddt or .EQdt mode file and download it to the box
   modes               list the box's full and hint mode names
   recall [--hint] N   recall mode N (1..16); the image is read again and
@@ -201,7 +274,7 @@ Commands:
                       save the current settings as mode N under NAME (at
                       most 20 printable ASCII characters)
   watch               stay online; print link state and music pitch changes
-                      until Ctrl-C or until the link is lost
+                      until Ctrl-C (exit 0) or until the link is lost
 
 Options:
   --verbose, -v       print every packet sent and received with a timestamp
@@ -212,7 +285,10 @@ Options:
 Exit codes:
   0  done
   2  box not found
-  3  link lost, transfer failed or timed out
+  3  link lost, transfer failed, timed out, or a written value not
+     confirmed by the box
   4  bad arguments or bad file
+  130, 143  interrupted (SIGINT / Ctrl-C, SIGTERM); the message says
+     whether anything had been written to the box
 )");
 }

@@ -12,6 +12,8 @@ enum CtlExit : int {
     ExitNotFound = 2,
     ExitLinkLost = 3,
     ExitBadInput = 4,
+    // Ended by a signal: 128 + its number (130 for SIGINT, 143 for SIGTERM).
+    ExitSignalBase = 128,
 };
 
 enum class CtlCommand { Read, Get, Set, Upload, Modes, Recall, Save, Watch };
@@ -28,10 +30,12 @@ struct CtlOptions {
     int timeoutSeconds = 300;  // whole run, except for watch
 
     CtlCommand command = CtlCommand::Read;
-    QString outFile;                             // read --out
+    QString outFile;                             // read --out (for messages)
+    QByteArray outPath;                          // read --out, the name as given to the program
     std::vector<int> addresses;                  // get
     std::vector<std::pair<int, int>> writes;     // set: (address, value)
-    QString uploadFile;                          // upload
+    QString uploadFile;                          // upload (for messages)
+    QByteArray uploadPath;                       // upload, the name as given to the program
     bool hint = false;                           // recall / save --hint
     int slot = 0;                                // recall / save: 0-based
     QString name;                                // save
@@ -42,7 +46,16 @@ struct CtlParseResult {
     QString error;  // one line when options is empty
 };
 
-CtlParseResult ParseCtlArguments(const QStringList& args);  // args without the program name
+// args without the program name.  nativeArgs, when given, are the same
+// arguments as the program received them (bytes): file names are kept in
+// that form, so that a name that is not valid UTF-8 still opens; args holds
+// them decoded for messages.
+CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray>& nativeArgs = {});
 QString CtlHelpText();
 // "M:S" with M in 0..30 and S in 0..164; -1 when malformed.
 int ParseAddress(const QString& text);
+// Why `set` does not write this address (empty: it is a parameter slot).
+// Parameter slots are the transferred slots of modules 0..25 and the module
+// 30 settings the box reports back (3, 4, 20, 21); the rest of module 30
+// are the box's commands and status, module 26 resets EQs.
+QString WhyNotAParameter(int address);

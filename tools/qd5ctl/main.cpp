@@ -2,7 +2,7 @@
 
 #include "CtlClient.h"
 #include "CtlOptions.h"
-#include "common/TerminationSignals.h"
+#include "CtlSignals.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,7 +13,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("qd5ctl");
 
-    const CtlParseResult parsed = ParseCtlArguments(app.arguments().mid(1));
+    // The arguments as received (file names are opened by these bytes) and
+    // decoded for everything else.
+    QList<QByteArray> nativeArgs;
+    for (int i = 1; i < argc; ++i)
+        nativeArgs << QByteArray(argv[i]);
+    const CtlParseResult parsed = ParseCtlArguments(app.arguments().mid(1), nativeArgs);
     if (!parsed.options) {
         QTextStream(stderr) << "qd5ctl: " << parsed.error << '\n';
         return ExitBadInput;
@@ -30,7 +35,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(code);
     });
 
-    OnTerminationSignal(&app, [&client] { client.interrupt(); });
+    OnCtlSignal(&app, [&client](int signalNumber) { client.interrupt(signalNumber); });
 
     QMetaObject::invokeMethod(&client, [&client] { client.start(); }, Qt::QueuedConnection);
     app.exec();
