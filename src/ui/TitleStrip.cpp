@@ -98,7 +98,7 @@ TitleStrip::TitleStrip(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
 QMenu* TitleStrip::menu(const QString& name)
 {
     auto* m = new QMenu(this);
-    m->setObjectName(name);
+    m_panels.builder().named(m, name);
     return m;
 }
 
