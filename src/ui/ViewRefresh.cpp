@@ -141,6 +141,11 @@ int ViewRefresh::SelectPanel(int tab)
         break;
     }
     writeLinkCaptions(tab);
+    if (tab == 2 || tab == 3) {
+        // The microphone on screen is the chosen one of its selector.
+        if (FlatButton* mic = m_panels.table().micSelector[sel.ActiveMicModule == 4 ? 1 : 0])
+            SetButtonGroupState(mic, 30);
+    }
 
     // What the tab shows or hides.
     SetVisible(m_panels.widget("EQPassGrop"), tab != 11 && tab != 12);
