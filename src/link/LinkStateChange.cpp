@@ -163,6 +163,8 @@ void LinkSession::onTransportLost(LinkType link, const QString& reason)
         return;
     }
     if (m_timer1.isActive()) {
+        // Whatever came over the lost link does not count as the box's answer.
+        m_flags.DeviceAnswered = false;
         emit historyLine(reason + QStringLiteral(" (no answer to this probe)"));
         return;
     }

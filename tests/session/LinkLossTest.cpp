@@ -85,14 +85,17 @@ TEST(LinkLoss, ClosedConnectionEndsTransferAndOnlineLinkAtOnce)
     }
 }
 
+// The box answered the probe and closed the connection before the next
+// search tick: the answer came over a link that is gone and does not count.
 TEST(LinkLoss, ClosedConnectionDuringTheSearchOnlyCostsThatProbe)
 {
     SessionHarness h(false, {}, "", true);
-    h.streamBox.faults().silent = true;
     h.s.LinkBtnClick(LinkButton::Link);
-    h.runFor(1000);  // connected, first probe sent
+    h.runFor(1000);  // connected, first probe sent and answered
     ASSERT_TRUE(h.tcp->isOpen());
+    ASSERT_TRUE(h.stack.flags().DeviceAnswered);
     h.tcp->dropFromBox(kClosed);
+    EXPECT_FALSE(h.stack.flags().DeviceAnswered);
     EXPECT_EQ(h.s.phase(), LinkPhase::Searching);
     EXPECT_TRUE(historyHas(h, kClosed + " (no answer to this probe)"));
     // The search ends as it would have: three seconds of TCP.
