@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the emulated box (qd5-sim) on
-# 127.0.0.1:8899 with a pseudo-terminal, reads it once with `qd5ctl read`,
-# then starts the editor (qd5-editor --tcp 127.0.0.1:8899).  Without a
+# 127.0.0.1:8899 with a pseudo-terminal, checks that it answers, then starts
+# the editor (qd5-editor --tcp 127.0.0.1:8899).  Without a
 # display (no DISPLAY or WAYLAND_DISPLAY) the editor runs on a virtual X
 # server (Xvfb); either way it saves a screenshot once the link is online
 # (the path is printed) and keeps running.  Ctrl-C ends everything.
@@ -12,7 +12,6 @@ bash tools/install-deps.sh
 bash tools/build.sh
 dir="${QD5_BUILD_DIR:-build}"
 sim="$dir/qd5-sim"
-ctl="$dir/qd5ctl"
 editor="$dir/qd5-editor"
 host=127.0.0.1
 port=8899
@@ -45,10 +44,6 @@ for _ in $(seq 1 50); do
 done
 echo "--- probing the box at $host:$port"
 "$sim" --probe "$host:$port" || echo "--- the box did not answer the probe (a fault option?)"
-if [ -x "$ctl" ]; then
-  echo "--- qd5ctl --tcp $host:$port read"
-  "$ctl" --tcp "$host:$port" read || echo "--- qd5ctl ended with exit code $?"
-fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # A free display number for a virtual X server.

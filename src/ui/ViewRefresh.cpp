@@ -141,6 +141,19 @@ int ViewRefresh::SelectPanel(int tab)
         break;
     }
     writeLinkCaptions(tab);
+    // The selectors of the function tabs mark the sub-channel on screen.
+    auto mark = [](auto& group, int chosen) {
+        for (size_t i = 0; i < group.size(); ++i) {
+            if (!group[i])
+                continue;
+            group[i]->setMarked(int(i) == chosen);
+            group[i]->setCaptionColor(int(i) == chosen ? QColor(Qt::white) : UiColors::TextDim);
+        }
+    };
+    if (tab == 0 || tab == 1)
+        mark(m_panels.table().musicPageSelector, tab == 1 ? 1 : vs.musicPage);
+    if (tab == 4)
+        mark(m_panels.table().effectSelector, sel.ActiveEffectModule - 5);
     if (tab == 2 || tab == 3) {
         // The microphone on screen is the chosen one of its selector.
         if (FlatButton* mic = m_panels.table().micSelector[sel.ActiveMicModule == 4 ? 1 : 0])
