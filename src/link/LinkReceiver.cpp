@@ -9,6 +9,9 @@ LinkReceiver::LinkReceiver(Transport& transport, IncomingHandler& handler, LinkF
 {
     connect(&transport, &Transport::received, this,
             [this](const QByteArray& bytes) { feed(bytes); });
+    // Bytes of a link that has closed (lost, or closed by the session while
+    // its last chunk was being taken) are not the box's answer to anything.
+    connect(&transport, &Transport::closed, this, [this] { m_assembler.discard(); });
 }
 
 LinkReceiver::LinkReceiver(LinkType link, IncomingHandler& handler, LinkFlags& flags,

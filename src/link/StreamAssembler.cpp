@@ -25,16 +25,22 @@ void StreamAssembler::feed(QByteArrayView chunk)
     }
     m_feeding = true;
     take(chunk);
-    while (!m_held.isEmpty()) {
+    while (!m_held.isEmpty() && !m_discardRest) {
         const QByteArray next = std::exchange(m_held, {});
         take(next);
     }
+    m_held.clear();
+    m_discardRest = false;
     m_feeding = false;
 }
 
 void StreamAssembler::take(QByteArrayView chunk)
 {
     for (char ch : chunk) {
+        if (m_discardRest) {
+            m_dropped += 1;
+            continue;
+        }
         const uint8_t b = uint8_t(ch);
         switch (m_state) {
         case RxState::Hunt:
@@ -98,6 +104,15 @@ void StreamAssembler::take(QByteArrayView chunk)
             break;
         }
     }
+}
+
+void StreamAssembler::discard()
+{
+    reset();
+    m_dropped += uint64_t(m_held.size());
+    m_held.clear();
+    if (m_feeding)
+        m_discardRest = true;
 }
 
 void StreamAssembler::reset()

@@ -36,6 +36,10 @@ public:
     static constexpr int kMaxHeldBytes = 64 * 1024;
     // Back to Hunt, dropping any partial packet (a new search starts).
     void reset();
+    // The stream has ended (its link closed): back to Hunt, and the rest of
+    // the chunk being taken, and anything held, is dropped unread.  Called
+    // from a sink, it stops the current feed() after that sink returns.
+    void discard();
 
     RxState state() const { return m_state; }
     // Bytes dropped while hunting or on rejected headers (for diagnostics).
@@ -46,6 +50,7 @@ private:
 
     Sink m_sink;
     bool m_feeding = false;
+    bool m_discardRest = false;
     QByteArray m_held;  // chunks that came in during a sink call
     RxState m_state = RxState::Hunt;
     QByteArray m_buffer;  // ReceiveBuffer of the packet being assembled

@@ -214,6 +214,7 @@ TEST(CtlSafety, FloodingBoxThatDoesNotReadIsDropped)
         peer->abort();
     const CtlRun r = run.finish(20000);
     EXPECT_EQ(r.exitCode, 2) << r.err.right(400).toStdString();  // never got an answer to its probe
+    EXPECT_TRUE(r.err.contains("box not found (TCP: ")) << r.err.right(400).toStdString();
 }
 
 } // namespace

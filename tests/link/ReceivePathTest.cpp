@@ -20,8 +20,14 @@ public:
     LinkType linkType() const override { return m_link; }
     bool open(const QString&) override { return true; }
     bool isOpen() const override { return true; }
-    void close() override {}
-    void write(const QByteArray& packet) override { written.push_back(packet); }
+    void close() override { emit closed(); }
+    void write(const QByteArray& packet) override
+    {
+        written.push_back(packet);
+        if (closeOnWrite)
+            close();
+    }
+    bool closeOnWrite = false;
     void feed(const QByteArray& bytes) { emit received(bytes); }
 
     std::vector<QByteArray> written;
@@ -158,6 +164,26 @@ TEST(ReceivePathTest, BytesCountOnlyWhileAccepted)
     tcpActive = true;
     pc.transport.feed(kWrite120);
     EXPECT_EQ(pc.store.get(3, 0), 120);
+}
+
+// The link closes while a chunk is being taken (here: the echo answer is one
+// write too many for the transport): what follows in that chunk came over a
+// link that is gone and raises nothing.
+TEST(ReceivePathTest, BytesAfterTheLinkClosedInTheSameChunkAreDropped)
+{
+    for (LinkType link : {LinkType::Serial, LinkType::Tcp}) {
+        PcSide pc(link);
+        pc.transport.closeOnWrite = true;
+        pc.transport.feed(Packet::BuildPacket(Packet::WRModeWrite, Packet::CmdProbe, hex("01")) + hex("EEBB")
+                          + kWrite120);
+        EXPECT_EQ(pc.transport.written.size(), 1u);
+        EXPECT_FALSE(pc.flags.DeviceAnswered);
+        EXPECT_EQ(pc.store.get(3, 0), 0);
+        // A new stream on the reopened link is taken as usual.
+        pc.transport.closeOnWrite = false;
+        pc.transport.feed(hex("EEBB"));
+        EXPECT_TRUE(pc.flags.DeviceAnswered);
+    }
 }
 
 TEST(ReceivePathTest, EchoRequestIsAnsweredOnTheSameTransport)

@@ -165,3 +165,35 @@ TEST(StreamAssembler, ChunksFedFromASinkWaitTheirTurn)
 }
 
 } // namespace
+
+namespace {
+
+// A sink that ends the stream (its link closed) stops the chunk in hand:
+// nothing after it, held or not, reaches the sink; the next feed starts
+// afresh.  Outside a sink call, discard() is a reset.
+TEST(StreamAssembler, DiscardFromASinkDropsTheRestOfTheStream)
+{
+    const QByteArray write = hex("F5C006B70300780027");
+    const QByteArray probe = hex("F5C006B01E160000D9");
+    StreamAssembler a;
+    QList<QByteArray> events;
+    a.setSink({[&](const QByteArray& p) {
+                   events.append(p.toHex());
+                   if (events.size() == 1) {
+                       a.feed(probe);  // held, then dropped
+                       a.discard();
+                   }
+               },
+               [&](uint8_t) { events.append("ack"); }});
+    a.feed(write + hex("EEBB") + probe.left(4));
+    EXPECT_EQ(events, QList<QByteArray> {write.toHex()});
+    EXPECT_EQ(a.state(), StreamAssembler::RxState::Hunt);
+    a.feed(probe);
+    EXPECT_EQ(events, (QList<QByteArray> {write.toHex(), probe.toHex()}));
+    a.feed(probe.left(5));
+    a.discard();
+    a.feed(hex("EEBB"));
+    EXPECT_EQ(events.last(), "ack");
+}
+
+} // namespace

@@ -133,7 +133,7 @@ void CtlClient::start()
         logLine("history: " + line);
         if (line.startsWith(QLatin1String("COM ")) && line.contains(QLatin1String("cannot open")))
             m_serialOpenError = line;
-        if (line.endsWith(QLatin1String("off line")))
+        if (line.endsWith(QLatin1String("off line")) || line.endsWith(QLatin1String("(no answer to this probe)")))
             m_lossReason = line;
     });
 
@@ -209,7 +209,7 @@ void CtlClient::onPhase(LinkPhase phase)
         if (m_everOnline)
             finish(ExitLinkLost, "link lost" + why);
         else if (previous == LinkPhase::Searching)
-            finish(ExitNotFound, m_serialOpenError.isEmpty() ? QStringLiteral("box not found")
+            finish(ExitNotFound, m_serialOpenError.isEmpty() ? "box not found" + why
                                                              : "box not found (" + m_serialOpenError + ')');
         else
             finish(ExitLinkLost, "transfer failed" + why);
