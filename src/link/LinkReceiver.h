@@ -8,7 +8,8 @@
 //
 // TCP goes through the assembler too: a socket is a byte stream, so a packet
 // split over two reads or two packets in one read come out whole and
-// separate.
+// separate.  When the transport closes (lost, or closed by the session), the
+// stream ends: a partial packet and the rest of the chunk in hand are dropped.
 
 #include "link/LinkTypes.h"
 #include "link/StreamAssembler.h"
