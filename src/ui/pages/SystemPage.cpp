@@ -9,6 +9,7 @@
 #include "ui/pages/Pages.h"
 
 #include "ui/ControlBinding.h"
+#include "ui/DigitEntry.h"
 #include "ui/PageBuilder.h"
 #include "ui/Props.h"
 #include "ui/widgets/FlatButton.h"
@@ -36,9 +37,8 @@ QLineEdit* PasswordEdit(PageBuilder& b, QWidget* parent, const char* name, bool 
 {
     auto* e = new QLineEdit(parent);
     b.named(e, QString::fromLatin1(name));
-    e->setMaxLength(kSystemPasswordLength);
+    DigitEntry::Apply(e, kSystemPasswordLength);
     e->setEchoMode(QLineEdit::Password);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setFixedWidth(110);
     e->setEnabled(enabled);
     return e;
@@ -188,6 +188,18 @@ QWidget* Connection(PageBuilder& b, QWidget* page)
     return g;
 }
 
+// The whole-device mode files: the same load and save as the save panel's
+// pair (the main window connects both pairs to the save panel's file list).
+QWidget* PcBackup(PageBuilder& b, QWidget* page)
+{
+    QGroupBox* g = b.group(page, QStringLiteral("电脑数据备份管理"), QStringLiteral("PC Data Backup"));
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->addWidget(b.button(g, QStringLiteral("RzBmpButton119"), QStringLiteral("上传数据到设备"), QStringLiteral("Load PC Data")));
+    l->addWidget(b.button(g, QStringLiteral("RzBmpButton120"), QStringLiteral("保存数据到电脑"), QStringLiteral("Save data to PC")));
+    return g;
+}
+
 } // namespace
 
 QWidget* BuildSystemPage(PageBuilder& b, QWidget* parent)
@@ -204,7 +216,7 @@ QWidget* BuildSystemPage(PageBuilder& b, QWidget* parent)
     right->addWidget(Connection(b, page));
     right->addWidget(RemoteGroup(b, page));
     right->addWidget(DeviceCode(b, page));
-    right->addWidget(b.group(page, QStringLiteral("电脑数据备份管理"), QStringLiteral("PC Data Backup")));
+    right->addWidget(PcBackup(b, page));
     right->addStretch(1);
     l->addLayout(left, 1);
     l->addLayout(right, 1);
