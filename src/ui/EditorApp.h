@@ -17,6 +17,7 @@
 class ChannelPanels;
 class EditorContext;
 class InputPanel;
+class LinkWindows;
 class MainWindow;
 class SavePanel;
 class StatusDialog;
@@ -59,6 +60,7 @@ private:
     QPointer<SystemPanel> m_system;
     QPointer<SavePanel> m_save;
     QPointer<InputPanel> m_input;
+    std::unique_ptr<LinkWindows> m_linkWindows;
     QString m_host;
     QString m_port;
     bool m_shotTaken = false;

@@ -73,8 +73,11 @@ void StatusDialog::showValues(const StatusDialogValues& values)
     m_linkType->setText(values.linkTypeLabel);
     m_progress->setValue(qBound(0, values.progress, 100));
     if (values.visible) {
-        show();
-        raise();
+        // Always on top: raised when it comes up, not at every tick.
+        if (!isVisible()) {
+            show();
+            raise();
+        }
     } else {
         hide();
     }

@@ -1,0 +1,109 @@
+#include "ui/ModeFileManager.h"
+
+#include "common/Language.h"
+#include "editor/EditorContext.h"
+#include "storage/ModeLibrary.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+ModeFileManager::ModeFileManager(EditorContext& context, ModeFileKind kind, QTreeWidget* list, QLineEdit* name,
+                                 QAction* remove, QObject* parent)
+    : QObject(parent), m_context(context), m_kind(kind), m_list(list), m_name(name)
+{
+    if (m_list) {
+        m_list->setToolTip(QDir::toNativeSeparators(context.modeLibrary().folder(kind)));
+        m_list->installEventFilter(this);
+        connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { rowClicked(item); });
+    }
+    if (remove)
+        connect(remove, &QAction::triggered, this, &ModeFileManager::deleteClicked);
+}
+
+QTreeWidget* ModeFileManager::list() const { return m_list; }
+QLineEdit* ModeFileManager::nameBox() const { return m_name; }
+
+void ModeFileManager::addLoadButton(QAbstractButton* button)
+{
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, &ModeFileManager::loadClicked);
+}
+
+void ModeFileManager::addSaveButton(QAbstractButton* button)
+{
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, &ModeFileManager::saveClicked);
+}
+
+void ModeFileManager::refill()
+{
+    const QStringList names = m_context.modeLibrary().ListModeFiles(m_kind);
+    if (!m_list)
+        return;
+    m_list->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        rows << new QTreeWidgetItem(QStringList {QString::number(i), names.at(i)});
+    m_list->addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        m_list->setCurrentItem(rows.first());
+    if (m_name)
+        m_name->setText(StripModeExtension(currentName()));
+}
+
+QString ModeFileManager::currentName() const
+{
+    const QTreeWidgetItem* item = m_list ? m_list->currentItem() : nullptr;
+    return item ? item->text(1) : QString();
+}
+
+void ModeFileManager::rowClicked(QTreeWidgetItem* item)
+{
+    if (!item || !m_name)
+        return;
+    m_name->setText(StripModeExtension(item->text(1)));
+    m_name->setFocus();
+}
+
+void ModeFileManager::saveClicked()
+{
+    const QString name = m_name ? m_name->text() : QString();
+    if (name.isEmpty())
+        return;
+    m_context.modeLibrary().saveFromNameBox(m_kind, name);
+    refill();
+}
+
+void ModeFileManager::loadClicked()
+{
+    // A loaded file is uploaded while online (the link's download); off line
+    // it only changes the store, shown at the next refresh.
+    m_context.modeLibrary().loadFromNameBox(m_kind, m_name ? m_name->text() : QString());
+}
+
+void ModeFileManager::deleteClicked()
+{
+    ModeLibrary& library = m_context.modeLibrary();
+    const QString name = currentName();
+    const ModeFileOutcome outcome = library.deleteListed(m_kind, name);
+    const QString path = library.filePath(m_kind, name);
+    if (outcome == ModeFileOutcome::Done && QFileInfo::exists(path)) {
+        const QString shown = QDir::toNativeSeparators(path);
+        ShowBilingualMessage(m_context.dialogs(), m_context.languageFlag(), QStringLiteral("文件删除失败: ") + shown,
+                             QStringLiteral("Could not delete the file: ") + shown);
+    }
+    refill();
+}
+
+bool ModeFileManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
