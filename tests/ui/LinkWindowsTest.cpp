@@ -333,6 +333,10 @@ TEST_F(LinkWindowsTest, StatusDialogAndSavePanelLook)
     h.ctx.report().ModeNames[1] = QStringLiteral("Club");
     windows.deviceModes().rebuildLists(false);
     choose("SysModeBox", 1);
+    for (const char* name : {"Club", "Party", "Studio"}) {
+        save.fileName()->setText(QString::fromLatin1(name));
+        QTest::mouseClick(save.saveFileButton(), Qt::LeftButton);
+    }
     save.show();
     if (!dir.isEmpty())
         save.grab().save(dir + QStringLiteral("/save-panel.png"));

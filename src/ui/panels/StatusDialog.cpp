@@ -45,6 +45,9 @@ StatusDialog::StatusDialog(QWidget* parent)
     auto* top = new QHBoxLayout;
     m_link = WhiteLabel(this, "LinkLabel", design.linkLabel);
     m_linkType = WhiteLabel(this, "ComLabel", design.linkTypeLabel);
+    // Wide enough for "Network" and the longer serial port names.
+    m_linkType->setMinimumWidth(120);
+    m_linkType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_link, 1);
     top->addWidget(m_linkType);
     l->addLayout(top);
