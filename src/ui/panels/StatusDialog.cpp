@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -26,6 +27,32 @@ QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text)
     l->setPalette(p);
     return l;
 }
+
+// The progress as a row of LED segments: lit orange up to the value, dark
+// after it, the percentage over them.
+class LedProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = rect().adjusted(1, 1, -1, -1);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        constexpr int kSegment = 6;
+        constexpr int kGap = 2;
+        const int span = maximum() - minimum();
+        const int lit = span > 0 ? int((r.width() * qint64(value() - minimum())) / span) : 0;
+        for (int x = r.left(); x + kSegment <= r.right() + 1; x += kSegment + kGap) {
+            const bool on = x + kSegment <= r.left() + lit;
+            p.fillRect(QRect(x, r.top() + 1, kSegment, r.height() - 2),
+                       on ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base).lighter(160));
+        }
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 } // namespace
 
@@ -52,7 +79,7 @@ StatusDialog::StatusDialog(QWidget* parent)
     top->addWidget(m_linkType);
     l->addLayout(top);
 
-    m_progress = new QProgressBar(this);
+    m_progress = new LedProgressBar(this);
     m_progress->setObjectName(QStringLiteral("RzProgressStatus1"));
     m_progress->setRange(0, 100);
     m_progress->setValue(design.progress);
