@@ -1,0 +1,51 @@
+# Where `cmake --install` puts the programs, the guide, the desktop entry, the
+# icon and the udev rule, and the Debian package CPack builds from them
+# (tools/package.sh).  Included at the end of the top CMakeLists.txt.
+
+include(GNUInstallDirs)
+# The guide goes to /usr/share/doc/qd5-editor, the folder of the package,
+# unless a documentation folder was given.
+if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
+  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qd5-editor)
+  set(CMAKE_INSTALL_FULL_DOCDIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
+endif()
+
+install(TARGETS qd5-sim qd5ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/qd5_help.pdf DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(TARGET qd5-editor)
+  install(TARGETS qd5-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/qd5-editor.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/qd5-editor.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # Help menu: the guide beside the program (build tree), else in the
+  # documentation folder.  An installed editor keeps its mode files in the
+  # user's data folder, never beside the program.
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/MainWindow.cpp APPEND PROPERTY
+               COMPILE_DEFINITIONS "QD5_INSTALL_DOCDIR=\"${CMAKE_INSTALL_FULL_DOCDIR}\"")
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/EditorApp.cpp APPEND PROPERTY
+               COMPILE_DEFINITIONS "QD5_INSTALL_BINDIR=\"${CMAKE_INSTALL_FULL_BINDIR}\"")
+endif()
+
+# udev reads its rules from /usr/lib/udev/rules.d (not from a multiarch libdir).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/70-qd5.rules DESTINATION lib/udev/rules.d)
+
+# Debian package: qd5-editor_<version>_<arch>.deb
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qd5-editor)
+set(CPACK_PACKAGE_VENDOR "QD5 Editor team")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor and remote control of the QD5 karaoke signal processor")
+set(CPACK_PACKAGE_DESCRIPTION
+    "qd5-editor finds the QD5 box over USB HID, a serial port or TCP, reads its settings, shows one channel at a time and sends every edit at once. qd5-sim is an emulated box, qd5ctl a command-line client.")
+set(CPACK_PACKAGE_CONTACT "QD5 Editor team <qd5-editor@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Chinese captions need a CJK font; the Help menu opens the PDF through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
+include(CPack)
