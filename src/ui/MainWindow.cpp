@@ -237,9 +237,19 @@ void MainWindow::RzBmpButton3Click() { close(); }
 
 void MainWindow::MenuItem7Click()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/qd5_help.pdf");
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The guide beside the program (build tree), else in the documentation
+    // folder it was installed to.  Nothing is reported when it is missing.
+    QStringList places{QCoreApplication::applicationDirPath()};
+#ifdef QD5_INSTALL_DOCDIR
+    places << QStringLiteral(QD5_INSTALL_DOCDIR);
+#endif
+    for (const QString& dir : places) {
+        const QString path = dir + QStringLiteral("/qd5_help.pdf");
+        if (QFileInfo::exists(path)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
