@@ -41,7 +41,13 @@ void PrintStartupTime(const QElapsedTimer& clock, const char* what)
 QString EditorApp::DefaultModeDirectory()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programDir).isWritable())
+#ifdef QD5_INSTALL_BINDIR
+    // An installed editor never writes beside itself, not even as root.
+    const bool installed = QFileInfo(programDir) == QFileInfo(QStringLiteral(QD5_INSTALL_BINDIR));
+#else
+    const bool installed = false;
+#endif
+    if (!installed && QFileInfo(programDir).isWritable())
         return programDir + QStringLiteral("/Mode");
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Mode");
 }
