@@ -9,7 +9,9 @@
 #include "ui/widgets/ParamBar.h"
 #include "ui/widgets/TypeBox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 
 namespace {
 
@@ -196,6 +198,35 @@ TEST_F(EditPathTest, LettersDoNotReachAnEqEdit)
     const QString before = e->text();
     QTest::keyClicks(e, QStringLiteral("xyz"));
     EXPECT_EQ(e->text(), before);
+}
+
+} // namespace
+
+namespace {
+
+void Wheel(QWidget* target, int delta)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(EditPathTest, WheelStepsTheClickedEditUntilTheNextChannelChange)
+{
+    auto* freq = h.w<QLineEdit>("MusFreEdit6");
+    const int before = h.ctx.store().get(0, 36);
+    Wheel(freq, 120);
+    EXPECT_EQ(h.ctx.store().get(0, 36), before);  // not armed before a click
+    QTest::mouseClick(freq, Qt::LeftButton);
+    Wheel(freq, 120);
+    Wheel(freq, 120);
+    Wheel(freq, -120);
+    EXPECT_EQ(h.ctx.store().get(0, 36), before + 1);
+    h.selectChannel(2);
+    h.selectChannel(0);
+    Wheel(freq, 120);
+    EXPECT_EQ(h.ctx.store().get(0, 36), before + 1);
 }
 
 } // namespace
