@@ -87,6 +87,10 @@ int ViewRefresh::SetButtonGroupState(QWidget* control, int group)
         for (const char* name : {"AutoModeBtn", "ManulModeBtn"})
             if (auto* b = m_panels.get<FlatButton>(name))
                 b->setMarked(b == button);
+        // The scene buttons show OutputScene in manual mode, none in automatic.
+        for (const char* name : {"SingModeBtn", "DiscoModeBtn"})
+            if (auto* b = m_panels.get<FlatButton>(name))
+                b->setMarked(manual && (sel.OutputScene == SceneDisco) == (b->objectName() == QLatin1String("DiscoModeBtn")));
         return manual ? 1 : 0;
     }
     case 18: {

@@ -1,9 +1,11 @@
 #include "ui/EditorApp.h"
 
 #include "editor/EditorContext.h"
+#include "storage/ModeLibrary.h"
 #include "ui/LinkWindows.h"
 #include "ui/ChannelPanels.h"
 #include "ui/ConnectionSettings.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
 #include "ui/panels/InputPanel.h"
@@ -107,16 +109,7 @@ void EditorApp::wirePanels()
     // The status dialog, the timed message, the box's mode lists and the
     // mode file managers.
     m_linkWindows = std::make_unique<LinkWindows>(p, m_save, m_status);
-    // The input panel is a second view of the main window's input gain.
-    QWidget* page = p.widget("FormPageItem");
-    auto* mainBar = page ? page->findChild<ParamBar*>(QStringLiteral("MusGain1Bar")) : nullptr;
-    auto* mainPane = page ? page->findChild<QLabel*>(QStringLiteral("MusGain1Edit")) : nullptr;
-    if (mainBar) {
-        connect(m_input, &InputPanel::gainMoved, mainBar, [mainBar](int position) { mainBar->setValue(position); });
-        connect(mainBar, &ParamBar::valueChanged, m_input, [this, mainPane](int position) {
-            m_input->showGain(position, mainPane ? mainPane->text() : QString());
-        });
-    }
+    // The input panel mirrors the main window's input gain by itself.
     connect(m_main.get(), &MainWindow::closed, this, [this] {
         rememberTarget();
         for (QWidget* w : {static_cast<QWidget*>(m_status.data()), static_cast<QWidget*>(m_system.data()),
@@ -140,6 +133,10 @@ void EditorApp::rememberTarget()
 void EditorApp::startUp()
 {
     m_panels->startUp();
+    // The remembered language (mod.dat), unless the command line asks for one.
+    const std::optional<int> remembered = ReadLanguageAndFolders(m_context->modeLibrary().modeDirectory());
+    const int language = m_options.language >= 0 ? m_options.language : remembered.value_or(m_context->languageFlag());
+    TranslateInterface(*m_panels, language);
     m_main->navigation().selectChannel(0);
     TransportOptions t;
     t.tcpHost = m_host;

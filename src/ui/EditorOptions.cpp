@@ -74,7 +74,10 @@ EditorOptions ParseEditorOptions(const QStringList& arguments)
                                      QStringLiteral("Print the start-up time to the shown window in ms and quit."));
     const QCommandLineOption startupEmpty(QStringLiteral("startup-time-empty"),
                                           QStringLiteral("The same for an empty window, for comparison."));
-    parser.addOptions({tcp, serial, noHid, modeDir, shot, keep, timeout, shots, startup, startupEmpty});
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("Switch to English (en) or Chinese (zh) at start-up."),
+                                      QStringLiteral("en|zh"));
+    parser.addOptions({tcp, serial, noHid, modeDir, shot, keep, timeout, shots, startup, startupEmpty, language});
     parser.process(arguments);
 
     EditorOptions o;
@@ -97,5 +100,16 @@ EditorOptions ParseEditorOptions(const QStringList& arguments)
     o.screenshotsDir = parser.value(shots);
     o.startupTime = parser.isSet(startup);
     o.startupTimeEmpty = parser.isSet(startupEmpty);
+    if (parser.isSet(language)) {
+        const QString l = parser.value(language);
+        if (l == QLatin1String("en")) {
+            o.language = 0;
+        } else if (l == QLatin1String("zh")) {
+            o.language = 1;
+        } else {
+            std::fprintf(stderr, "qd5-editor: --language takes en or zh, not %s\n", qPrintable(l));
+            std::exit(2);
+        }
+    }
     return o;
 }

@@ -19,6 +19,8 @@
 //   --startup-time           print the milliseconds from program start to the
 //                            shown main window (after one event loop pass), quit
 //   --startup-time-empty     the same for an empty window (for comparison)
+//   --language en|zh         switch to that language at start-up, as the
+//                            language menu does (remembered in mod.dat)
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,7 @@ struct EditorOptions {
     QString screenshotsDir;
     bool startupTime = false;
     bool startupTimeEmpty = false;
+    int language = -1;  // --language: 0 English, 1 Chinese, -1 as remembered
 };
 
 // "host", "host:port", "[v6]", "[v6]:port"; a bare IPv6 address (more than

@@ -9,6 +9,7 @@
 #include "ui/LockScreen.h"
 #include "ui/Navigation.h"
 #include "ui/PaintedPicture.h"
+#include "ui/SystemControls.h"
 #include "ui/TitleStrip.h"
 #include "ui/UpperBand.h"
 #include "ui/WindowFrame.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std:
         if (auto* hb = panels.get<FlatButton>(name))
             connect(hb, &FlatButton::clicked, m_navigation, &Navigation::HintMusBtnClick);
     m_connection = new ConnectionSettings(context, panels, this);
+    new SystemControls(panels, *m_navigation, this);
 
     connectMenus();
     connectContext();

@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "ui/ChannelPanels.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
@@ -211,8 +212,12 @@ void Navigation::ChBtnClick()
     auto* item = sender();
     if (!item)
         return;
+    // The thread-locale call of the language menu (thread locale Chinese,
+    // PRC 2052, and console output code page 936, for either item) has no
+    // counterpart here: Qt keeps every text as Unicode and draws it the same
+    // under any locale.
     EditorContext& ctx = context();
-    ctx.setLanguageFlag(Props::Tag(item));
+    TranslateInterface(m_panels, Props::Tag(item));
     ViewRefresh& refresh = m_panels.refresh();
     const int address = refresh.SelectPanel(ctx.selection().PanelTab);
     ctx.selection().PanelAddress = address;

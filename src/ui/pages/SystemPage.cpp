@@ -9,6 +9,7 @@
 #include "ui/pages/Pages.h"
 
 #include "ui/ControlBinding.h"
+#include "ui/DigitEntry.h"
 #include "ui/PageBuilder.h"
 #include "ui/Props.h"
 #include "ui/widgets/FlatButton.h"
@@ -36,9 +37,8 @@ QLineEdit* PasswordEdit(PageBuilder& b, QWidget* parent, const char* name, bool 
 {
     auto* e = new QLineEdit(parent);
     b.named(e, QString::fromLatin1(name));
-    e->setMaxLength(kSystemPasswordLength);
+    DigitEntry::Apply(e, kSystemPasswordLength);
     e->setEchoMode(QLineEdit::Password);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setFixedWidth(110);
     e->setEnabled(enabled);
     return e;

@@ -72,6 +72,12 @@ InputPanel::InputPanel(ChannelPanels& panels, QWidget* parent)
     gain->addWidget(m_gainPane);
     l->addLayout(gain);
     connect(m_gainBar, &ParamBar::valueChanged, this, &InputPanel::onGainChanged);
+
+    // The second view of the main window's input gain: its moves show here,
+    // and a move here moves the main bar, which shows, stores and sends.
+    connect(&panels.handlers(), &PanelHandlers::musicGainShown, this, &InputPanel::showGain);
+    m_mainBar = panels.get<ParamBar>("MusGain1Bar");
+    m_mainPane = panels.get<ValuePane>("MusGain1Edit");
 }
 
 FlatButton* InputPanel::inputButton(int source) const
@@ -90,5 +96,9 @@ void InputPanel::showGain(int position, const QString& text)
 
 void InputPanel::onGainChanged(int position)
 {
+    if (m_mainBar)
+        m_mainBar->setValue(position);
+    if (m_mainPane)
+        m_gainPane->setText(m_mainPane->text());
     emit gainMoved(position);
 }

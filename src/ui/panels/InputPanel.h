@@ -1,9 +1,10 @@
 #pragma once
 // The input panel TForm6 ("输入面板" / "Input Panel"): a second view of the
 // music input source and the music input gain.  The six source buttons are
-// the table's panelInputButtons and share the main window's handler; the
-// gain bar reports its moves through gainMoved(), and the main window
-// mirrors its own gain into the panel with showGain().
+// the table's panelInputButtons and share the main window's handler; a move
+// of the gain bar moves the main window's MusGain1Bar (which shows, stores
+// and sends) and reports gainMoved(); the main window's gain is mirrored
+// here through the handlers' musicGainShown().
 
 #include "ui/panels/FloatingPanel.h"
 
@@ -35,5 +36,7 @@ private slots:
 private:
     ParamBar* m_gainBar = nullptr;
     ValuePane* m_gainPane = nullptr;
+    ParamBar* m_mainBar = nullptr;     // the main window's MusGain1Bar
+    ValuePane* m_mainPane = nullptr;   // the main window's MusGain1Edit
     std::array<FlatButton*, 6> m_inputs {};
 };

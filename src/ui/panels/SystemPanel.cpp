@@ -1,6 +1,8 @@
 #include "ui/panels/SystemPanel.h"
 
 #include "ui/ChannelPanels.h"
+#include "ui/DigitEntry.h"
+#include "ui/MusicMode.h"
 #include "ui/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
@@ -12,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace {
@@ -58,8 +59,7 @@ constexpr ModeButton kModeButtons[4] = {
 QLineEdit* DigitsEdit(QWidget* parent, int length)
 {
     auto* e = new QLineEdit(parent);
-    e->setMaxLength(length);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    DigitEntry::Apply(e, length);
     e->setFixedWidth(90);
     return e;
 }
@@ -148,15 +148,21 @@ QWidget* SystemPanel::lockGroup()
     grid->addWidget(caption(g, QStringLiteral("Label119"), QStringLiteral("旧密码"), QStringLiteral("Old:")), 3, 0);
     QLineEdit* old = DigitsEdit(g, 4);
     b.named(old, QStringLiteral("PassPanelLabel1"));
+    old->installEventFilter(this);
+    m_old = old;
     grid->addWidget(old, 3, 1);
     grid->addWidget(caption(g, QStringLiteral("Label120"), QStringLiteral("新密码"), QStringLiteral("New:")), 4, 0);
     QLineEdit* fresh = DigitsEdit(g, 4);
     b.named(fresh, QStringLiteral("NewPassLabel1"));
     fresh->setEchoMode(QLineEdit::Password);
     fresh->setEnabled(false);
+    fresh->installEventFilter(this);
+    m_new = fresh;
     grid->addWidget(fresh, 4, 1);
     FlatButton* ok = b.button(g, QStringLiteral("RzBmpButton23"), QStringLiteral("确定"), QStringLiteral("OK"));
     ok->setEnabled(false);
+    connect(ok, &FlatButton::clicked, this, &SystemPanel::RzBmpButton23Click);
+    m_ok = ok;
     ok->setFixedWidth(70);
     grid->addWidget(ok, 4, 2);
     grid->setColumnStretch(3, 1);
@@ -203,6 +209,13 @@ QWidget* SystemPanel::modeGroup()
         Props::SetTag(button, m.address);
         button->setFixedSize(64, 24);
         button->setVisible(m.visible);
+        const bool scene = m.address == 86;
+        connect(button, &FlatButton::clicked, this, [this, button, scene] {
+            if (scene)
+                SingModeBtnClick(m_panels, button);
+            else
+                AutoModeBtnClick(m_panels, button);
+        });
         l->addWidget(button);
     }
     l->addStretch(1);

@@ -5,17 +5,32 @@
 // with the Sing or Dance scene).
 //
 // The lock box and the six volume bars are bound and connected through the
-// page builder; the password boxes and the mode buttons are found by name
-// and wired by the main window.
+// page builder; the password change and the music-mode buttons are handled
+// here (SystemPanelHandlers.cpp).
 
 #include "ui/panels/FloatingPanel.h"
 
 class ChannelPanels;
+class FlatButton;
+class QLineEdit;
 
 class SystemPanel : public FloatingPanel {
     Q_OBJECT
 public:
     explicit SystemPanel(ChannelPanels& panels, QWidget* parent = nullptr);
+
+    QLineEdit* oldPassword() const { return m_old; }    // PassPanelLabel1
+    QLineEdit* newPassword() const { return m_new; }    // NewPassLabel1
+    FlatButton* confirmButton() const { return m_ok; }  // RzBmpButton23
+
+public slots:
+    // Password change of the panel lock, steps 1 to 3.
+    void PassPanelLabel1KeyUp();
+    void NewPassLabel1KeyUp();
+    void RzBmpButton23Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* versionGroup();
@@ -24,4 +39,7 @@ private:
     QWidget* modeGroup();
 
     ChannelPanels& m_panels;
+    QLineEdit* m_old = nullptr;
+    QLineEdit* m_new = nullptr;
+    FlatButton* m_ok = nullptr;
 };

@@ -1,0 +1,112 @@
+#pragma once
+// The one catalogue of the (Chinese, English) pairs the program composes at
+// run time: link label texts, messages and their captions, the captions the
+// panel selection writes, window captions and the fixed texts the language
+// switch sets.  Every window and the link layer read these entries instead
+// of typing the same pair again; the text shown is picked by LanguageFlag
+// (1 Chinese, 0 English) at the moment it is shown.
+
+#include "common/Language.h"
+
+#include <QString>
+
+struct BilingualText {
+    const char* zh;  // UTF-8
+    const char* en;
+
+    QString chinese() const { return QString::fromUtf8(zh); }
+    QString english() const { return QString::fromUtf8(en); }
+    // The text of the language in force and the other one.
+    QString pick(int languageFlag) const { return languageFlag == LanguageEnglish ? english() : chinese(); }
+    QString other(int languageFlag) const { return languageFlag == LanguageEnglish ? chinese() : english(); }
+};
+
+namespace Texts {
+
+// ---- link label and link buttons ------------------------------------------------
+inline constexpr BilingualText LinkOffline {"设备未连接", "Off Line"};
+inline constexpr BilingualText LinkOnline {"设备已连接", "Online"};
+inline constexpr BilingualText LinkSearching {"设备搜索...", "Search..."};
+inline constexpr BilingualText LinkConnecting {"连接中...", "Linking..."};
+inline constexpr BilingualText LinkLoading {"加载中...", "Loading..."};
+inline constexpr BilingualText LinkDownloading {"下载数据...", "Download..."};
+inline constexpr BilingualText LinkSaving {"保存中...", "Saving..."};
+inline constexpr BilingualText LinkButtonLink {"联机", "link"};
+inline constexpr BilingualText LinkButtonUnlink {"断开", "Unlink"};
+
+// ---- messages and their captions --------------------------------------------------
+inline constexpr BilingualText NoticeCaption {"提示", "Confirm"};
+inline constexpr BilingualText PasswordError {"密码错误!", "Password Error!"};
+inline constexpr BilingualText PasswordMismatch {"密码不一致!", "Password Error!"};
+inline constexpr BilingualText PasswordChanged {"密码修改成功!", "Password is Changed!"};
+inline constexpr BilingualText SaveSuccess {"保存成功!", "Save Success!"};
+inline constexpr BilingualText FileNotFound {"文件不存在", "File not find!"};
+inline constexpr BilingualText FileFormatError {"文件格式错误!", "File format error!"};
+inline constexpr BilingualText DataFileCorrupted {"数据文件损坏!", "Data file is corrupted!"};
+
+// ---- captions written by the panel selection --------------------------------------
+inline constexpr BilingualText MicSync {"麦克同步", "MIC SYNC"};
+inline constexpr BilingualText Mic1 {"麦克1", "MIC 1"};
+inline constexpr BilingualText Mic2 {"麦克2", "MIC 2"};
+inline constexpr BilingualText MainSync {"主通道同步", "Main SYNC"};
+inline constexpr BilingualText SurroundSync {"环绕同步", "SUR SYNC"};
+inline constexpr BilingualText MainLinked {"主通道", "Main"};
+inline constexpr BilingualText SurroundLinked {"环绕", "Surround"};
+inline constexpr BilingualText OutLevel {"输出音量", "Out Level"};
+inline constexpr BilingualText SurroundLevel {"环绕音量", "SUR Level"};
+inline constexpr BilingualText LeftDelay {"左声道延时", "Left Delay"};
+inline constexpr BilingualText CenterLevel {"中置音量", "Center Level"};
+inline constexpr BilingualText SubLevel {"超低音量", "SUB Level"};
+inline constexpr BilingualText CenterDelay {"中置延时", "Center Delay"};
+inline constexpr BilingualText SubDelay {"超低延时", "SUB Delay"};
+
+// ---- window captions ------------------------------------------------------------
+inline constexpr BilingualText StatusCaption {"设备状态", "Device Status"};
+inline constexpr BilingualText StatusWait {"请稍等,可能需要几秒钟才能完成操作！", "Please Wait for a moment!"};
+inline constexpr BilingualText SystemPanelCaption {"系统面板", "System Panel"};
+inline constexpr BilingualText SavePanelCaption {"保存面板", "Save Panel"};
+inline constexpr BilingualText InputPanelCaption {"输入面板", "Input Panel"};
+
+// ---- fixed texts of buttons that are not exchanged ----------------------------------
+inline constexpr BilingualText Enable {"启用", "Enable"};
+inline constexpr BilingualText Disable {"禁用", "Disable"};
+inline constexpr BilingualText Ok {"确定", "OK"};
+inline constexpr BilingualText Spectrum {"频谱", "Spectrum"};
+inline constexpr BilingualText NormalTrigger {"低触发", "Normal"};
+inline constexpr BilingualText Sync {"同步", "SYNC"};
+inline constexpr BilingualText EqReset {"EQ重置", "EQ Reset"};
+inline constexpr BilingualText EqBypass {"EQ 直通", "EQ Bypass"};
+inline constexpr BilingualText ModeManual {"手动", "Manual"};
+inline constexpr BilingualText ModeAuto {"自动", "Auto"};
+inline constexpr BilingualText SceneSing {"唱歌", "Sing"};
+inline constexpr BilingualText SceneDance {"热舞", "Dance"};
+inline constexpr BilingualText LoadDeviceMode {"调用设备模式", "Load Mode"};
+inline constexpr BilingualText SaveDeviceMode {"保存设备模式", "Save Mode"};
+inline constexpr BilingualText LoadFileData {"上传数据到设备", "Load File data"};
+inline constexpr BilingualText SaveDataToPc {"保存数据到电脑", "Save Data to PC"};
+inline constexpr BilingualText InputAuto {"自动", "Auto"};
+inline constexpr BilingualText InputBluetooth {"蓝牙", "Blue"};
+inline constexpr BilingualText LeftMute {"左静音", "L Mute"};
+inline constexpr BilingualText RightMute {"右静音", "R Mute"};
+inline constexpr BilingualText TriggerOff {"关闭", "Off"};
+inline constexpr BilingualText TriggerBelow {"低启动", "Below"};
+inline constexpr BilingualText TriggerAbove {"高启动", "Above"};
+inline constexpr BilingualText Music {"音乐", "Music"};
+inline constexpr BilingualText DynamicEq {"动态均衡", "DEQ"};
+inline constexpr BilingualText Sub {"超低音", "SUB"};
+inline constexpr BilingualText Echo {"回声", "Echo"};
+inline constexpr BilingualText Reverb {"混响", "Reverb"};
+inline constexpr BilingualText EchoB {"回声B", "Echo B"};
+inline constexpr BilingualText MainLeft {"左声道输出", "Main Left"};
+inline constexpr BilingualText MainRight {"右声道输出", "Main Right"};
+inline constexpr BilingualText Center {"中置", "Center"};
+inline constexpr BilingualText SurroundLeft {"环绕左", "Surround Left"};
+inline constexpr BilingualText SurroundRight {"环绕右", "Surround Right"};
+inline constexpr BilingualText Auxiliary {"辅助功能", "Auxiliary"};
+
+} // namespace Texts
+
+// A notice with an OK button in the language given, captioned "提示" /
+// "Confirm" unless another caption is given.
+void ShowNotice(DialogService& dialogs, int languageFlag, const BilingualText& text,
+                const BilingualText& caption = Texts::NoticeCaption);
