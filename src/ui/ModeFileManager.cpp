@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -20,6 +21,11 @@ ModeFileManager::ModeFileManager(EditorContext& context, ModeFileKind kind, QTre
         m_list->setToolTip(QDir::toNativeSeparators(context.modeLibrary().folder(kind)));
         m_list->installEventFilter(this);
         connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { rowClicked(item); });
+        // Moving through the rows with the arrow keys shows the row's name too.
+        connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+            if (item && m_name)
+                m_name->setText(StripModeExtension(item->text(1)));
+        });
     }
     if (remove)
         connect(remove, &QAction::triggered, this, &ModeFileManager::deleteClicked);
@@ -103,7 +109,11 @@ void ModeFileManager::deleteClicked()
 
 bool ModeFileManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
-        return true;
+    // Typed characters are dropped; the arrow and page keys still move.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
     return QObject::eventFilter(watched, event);
 }

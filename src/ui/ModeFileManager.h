@@ -8,9 +8,9 @@
 //   kind 1 ".EQdt"  hint page:  ValueListEditor2, FileEdit2, MenuItem2,
 //                   HintLoadPCBtn / HintSavetoPCBtn
 //
-// The list's tooltip names the folder the files are in.  Key presses in the
-// list are dropped (it cannot be edited by typing).  A delete that leaves
-// the file in place says so.
+// The list's tooltip names the folder the files are in.  Characters typed
+// into the list are dropped (it cannot be edited by typing; the arrow keys
+// still move through it).  A delete that leaves the file in place says so.
 
 #include "storage/ModeFile.h"
 

@@ -77,10 +77,12 @@ TEST_F(ModeFilesTest, ListsModeFilesByNameIgnoringCaseWithTheFolderInTheTooltip)
 
     clickRow(list, 1);
     EXPECT_EQ(save.fileName()->text(), QStringLiteral("b"));
-    // Typing into the list does nothing.
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClicks(list, "zz");
+    // Typing into the list does nothing; the arrow keys move.
+    QTest::keyClicks(list, "Ax");
     EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+    EXPECT_EQ(save.fileName()->text(), QStringLiteral("x.Nddt.bak"));
     EXPECT_EQ(rows(list).size(), 3);
 }
 
