@@ -343,4 +343,24 @@ TEST_F(LinkWindowsTest, StatusDialogAndSavePanelLook)
     EXPECT_EQ(h.w<QLineEdit>("PresetModeEdit")->text(), QStringLiteral("Club"));
 }
 
+TEST_F(LinkWindowsTest, ConnectionClosedByTheBoxShowsOffLineDuringAReadAndOnLine)
+{
+    h.session().LinkBtnClick(LinkButton::Link);
+    h.runFor(120000, [this] { return status.progress()->value() >= 30; });
+    ASSERT_TRUE(status.isVisible());
+    h.tcp->dropFromBox(QStringLiteral("closed by the box"));
+    h.runFor(200);
+    EXPECT_EQ(linkLabel()->text(), QStringLiteral("设备未连接"));
+    EXPECT_FALSE(status.isVisible());
+    EXPECT_EQ(status.linkLabel()->text(), QStringLiteral("设备未连接"));
+
+    ASSERT_TRUE(h.goOnline());
+    EXPECT_FALSE(h.w("Image_PCLink")->isHidden());
+    h.tcp->dropFromBox(QStringLiteral("closed by the box"));
+    h.runFor(200);
+    EXPECT_EQ(linkLabel()->text(), QStringLiteral("设备未连接"));
+    EXPECT_TRUE(h.w("Image_PCLink")->isHidden());
+    EXPECT_EQ(h.session().phase(), LinkPhase::Offline);
+}
+
 } // namespace
