@@ -1,163 +1,234 @@
 #include "ui/GraphImage.h"
 
 #include "editor/EditorContext.h"
-#include "model/FrequencyTable.h"
 #include "model/ModuleLayout.h"
+#include "ui/ChannelPanels.h"
+#include "ui/GraphMarker.h"
+#include "ui/widgets/ChoiceLabel.h"
+#include "ui/widgets/Palette.h"
 
+#include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
-const QColor kBackground(22, 24, 28);
-const QColor kGridLine(52, 56, 64);
-const QColor kGridStrong(78, 84, 94);
-const QColor kAxisText(150, 154, 162);
+constexpr int kFirstDeviceModule = 25;  // modules from here on have no graph
 
-constexpr int kLeftMargin = 34;
-constexpr int kBottomMargin = 18;
-constexpr int kTopMargin = 8;
-constexpr int kRightMargin = 8;
+QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 } // namespace
 
-GraphImage::GraphImage(EditorContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+GraphImage::GraphImage(ChannelPanels& panels, QWidget* parent) : QWidget(parent), m_panels(panels)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_sum.fill(0.0f);
+    for (int slot = 0; slot < kGraphEntryCount; ++slot) {
+        m_markers[size_t(slot)] = new GraphMarker(slot, this);
+        m_markers[size_t(slot)]->hide();
+    }
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("EQlabel"));
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont bold = m_label->font();
+    bold.setBold(true);
+    m_label->setFont(bold);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, QColor(226, 40, 40));
+    m_label->setPalette(pal);
+    m_label->setAttribute(Qt::WA_TranslucentBackground);
+    m_label->hide();
+    m_renderer.resize(std::max(width(), 2), std::max(height(), 2));
 }
 
-int GraphImage::curveCount() const
+QWidget* GraphImage::frequencyControl(int slot) const
 {
-    const CrossoverSlots x = CrossoverSlotsOf(m_module);
-    return EqBandCountOf(m_module) + (x.highPassBand >= 0 ? 2 : 0);
+    return slot >= 0 && slot < kGraphEntryCount ? m_frequencyControls[size_t(slot)] : nullptr;
 }
 
-void GraphImage::computeCurve(int index)
+QWidget* GraphImage::gainControl(int slot) const
 {
-    if (index < 0 || index >= int(m_curves.size()))
-        return;
-    ResponseCurve& c = m_curves[size_t(index)];
-    const ViewImage& v = m_context.view();
-    const int bands = EqBandCountOf(m_module);
-    if (index < bands) {
-        const int type = v.get(m_module, EqSlotOf(m_module, index, EqFieldType));
-        const int freq = v.get(m_module, EqSlotOf(m_module, index, EqFieldFreq));
-        const int gain = v.get(m_module, EqSlotOf(m_module, index, EqFieldGain));
-        const int qField = type == 1 ? EqFieldQ : EqFieldShelfQ;
-        const int q = v.get(m_module, EqSlotOf(m_module, index, qField));
-        const CurveCode code = CurveCode(std::clamp(type, 0, 3));
-        ComputeFilterCurve(c, code, int(std::lround(FrequencyHz(freq))), float(QValue(q)),
-                           float(gain) / 5.0f - 24.0f);
+    return slot >= 0 && slot < kGraphEntryCount ? m_gainControls[size_t(slot)] : nullptr;
+}
+
+void GraphImage::PaintGraphGrid(int mode)
+{
+    if (mode == 2) {
+        m_renderer.eraseToGrid();
         return;
     }
-    const CrossoverSlots x = CrossoverSlotsOf(m_module);
-    const bool high = index == bands;
-    const int typeSlot = high ? x.highPassTypeSlot : x.lowPassTypeSlot;
-    const int type = std::clamp(v.get(m_module, typeSlot), 0, 12);
-    const int freq = v.get(m_module, typeSlot + 1);
-    c.fill(0.0f);
-    ComputeFilterCurve(c, high ? HighPassCode(type) : LowPassCode(type), int(std::lround(FrequencyHz(freq))), 1.0f,
-                       0.0f);
+    m_renderer.resize(std::max(width(), 2), std::max(height(), 2));
 }
 
-void GraphImage::computeSum()
+bool GraphImage::auxFirstGroupHidden() const
 {
-    m_sum.fill(0.0f);
-    for (const ResponseCurve& c : m_curves)
-        for (int k = 0; k < kCurvePoints; ++k)
-            m_sum[size_t(k)] += c[size_t(k)];
+    // The first group is hidden while none of its point labels is the
+    // highlighted one (all three show the plain look).
+    const ControlBindingTable& table = m_panels.table();
+    const int auxKind = PanelKindOf(kAuxGraphModule);
+    for (int band = 0; band < 3; ++band) {
+        const ChoiceLabel* label = table.pointLabel(auxKind, band);
+        if (label && label->face() == UiColors::PointHighlight)
+            return false;
+    }
+    return true;
 }
 
-void GraphImage::redrawAll(int module)
+void GraphImage::recordControls(int module, int result)
 {
+    const ControlBindingTable& table = m_panels.table();
+    m_frequencyControls.fill(nullptr);
+    m_gainControls.fill(nullptr);
+    const int n = EqBandCountOf(module);
+    for (int i = 0; i < n && i < kGraphEntryCount; ++i) {
+        m_frequencyControls[size_t(i)] = table.primary(module * 256 + EqSlotOf(module, i, EqFieldFreq));
+        m_gainControls[size_t(i)] = table.primary(module * 256 + EqSlotOf(module, i, EqFieldGain));
+    }
+    if (result / 100 >= 2) {
+        const CrossoverSlots x = CrossoverSlotsOf(module);
+        QWidget* hp = table.pane(module * 256 + x.highPassTypeSlot + 1);
+        QWidget* lp = table.pane(module * 256 + x.lowPassTypeSlot + 1);
+        m_frequencyControls[size_t(n)] = hp;
+        m_frequencyControls[size_t(n + 1)] = lp;
+        m_gainControls[size_t(n)] = m_gainControls[size_t(n + 1)] = nullptr;
+        m_frequencyControls[kHighPassMarkerSlot] = hp;
+        m_frequencyControls[kLowPassMarkerSlot] = lp;
+        m_gainControls[kHighPassMarkerSlot] = m_gainControls[kLowPassMarkerSlot] = nullptr;
+    }
+}
+
+void GraphImage::placeMarker(int slot, double frequency, double gain)
+{
+    GraphMarker* m = m_markers[size_t(slot)];
+    const GraphGeometry& g = geometry();
+    const int s = m->height();
+    m->move(RoundEven(g.FrequencyToX(frequency) - s / 2), RoundEven(g.GainToY(gain) - s / 2));
+}
+
+void GraphImage::showLabel(int entry, int bands)
+{
+    const GraphEntry& e = m_entries[size_t(entry)];
+    QString text;
+    GraphMarker* m = nullptr;
+    if (entry < bands) {
+        text = Fixed(e.gain, 1) + QStringLiteral("dB\nQ:") + Fixed(e.q, 2) + QLatin1Char('\n') + Fixed(e.frequency, 2)
+               + QStringLiteral("Hz");
+        m = m_markers[size_t(entry)];
+    } else if (entry == bands) {
+        text = QStringLiteral("HPF:") + Fixed(e.frequency, 2) + QStringLiteral("Hz");
+        m = m_markers[kHighPassMarkerSlot];
+    } else {
+        text = QStringLiteral("LPF:") + Fixed(e.frequency, 2) + QStringLiteral("Hz");
+        m = m_markers[kLowPassMarkerSlot];
+    }
+    m_label->setText(text);
+    m_label->adjustSize();
+    const int left = m->x() - m_label->width() / 2 + m->width() / 2;
+    const int top = e.gain >= 0 ? m->y() + m->height() : m->y() - m_label->height() - 1;
+    if (m_label->pos() != QPoint(left, top))
+        m_label->move(left, top);
+    m_label->show();
+    m_label->raise();
+}
+
+void GraphImage::RedrawEqGraph(int selector, int module)
+{
+    if (selector > kGraphAllEntries || selector < 0 || module < 0 || module >= kFirstDeviceModule
+        || m_panels.context().edit().ViewUpdating)
+        return;
+    // One entry of a module the graph does not show yet: draw it whole.
+    if (module != m_module)
+        selector = kGraphAllEntries;
     m_module = module;
-    m_curves.assign(size_t(std::max(0, curveCount())), ResponseCurve {});
-    for (int i = 0; i < int(m_curves.size()); ++i)
-        computeCurve(i);
-    computeSum();
+    ++m_redraws;
+    const bool full = selector == kGraphAllEntries;
+    const bool aux = module == kAuxGraphModule;
+    const bool firstHidden = aux && auxFirstGroupHidden();
+    const int r = LoadGraphEntries(m_entries, m_panels.context().view(), selector, module, firstHidden);
+    const int bands = r % 100 + 1;
+    if (full) {
+        recordControls(module, r);
+        for (int slot = 0; slot < 20; ++slot)
+            m_markers[size_t(slot)]->setVisible(slot < bands && EqBandCountOf(module) > 0);
+        m_markers[kHighPassMarkerSlot]->setVisible(r / 100 >= 1);
+        m_markers[kLowPassMarkerSlot]->setVisible(r / 100 >= 2);
+    }
+    const int last = r % 100 + r / 100;
+    m_lastEntry = last;
+    m_renderer.eraseToGrid();
+    for (int i = 0; i <= last && i < kGraphEntryCount; ++i) {
+        if (!full && i != selector)
+            continue;
+        GraphEntry& e = m_entries[size_t(i)];
+        ComputeEntryCurve(e);
+        if (m_dragging)
+            continue;
+        if (e.code < 100) {
+            if (i < 20)
+                placeMarker(i, e.frequency, e.gain);
+        } else {
+            e.gain = 0;
+            placeMarker(e.code < 200 ? kHighPassMarkerSlot : kLowPassMarkerSlot, e.frequency, 0);
+        }
+    }
+    if (full || selector > last)
+        m_label->hide();
+    else
+        showLabel(selector, bands);
+    if (m_spectrum.on && m_panels.context().selection().PanelModule == kAuxGraphModule)
+        m_analyzer.drawBars(m_renderer.image(), geometry(), m_spectrum.lowFloor);
+    m_renderer.computeSumPoints(m_entries, last, true, aux);
+    if (aux) {
+        for (int slot = 0; slot < 6; ++slot)
+            m_markers[size_t(slot)]->setVisible((slot < 3) != firstHidden);
+    }
+    drawCurve();
+}
+
+void GraphImage::drawCurve()
+{
+    const uint32_t rgb = m_panels.context().viewState().curveColor;
+    m_renderer.drawSumCurve(QColor::fromRgb(QRgb(0xFF000000u | rgb)));
     update();
 }
 
-void GraphImage::redrawBand(int module, int band)
+void GraphImage::editWatch()
 {
-    if (module != m_module) {
-        redrawAll(module);
+    const EditState& es = m_panels.context().edit();
+    if (es.LastEditAddr == m_seenAddr && es.LastEditValue == m_seenValue)
         return;
-    }
-    computeCurve(band);
-    computeSum();
-    update();
+    m_seenAddr = es.LastEditAddr;
+    m_seenValue = es.LastEditValue;
+    // An edit of another module than the one drawn (an input or system
+    // panel value) would put that module's band into this table: skip it.
+    const int module = m_seenAddr / 256;
+    if (module != m_module)
+        return;
+    RedrawEqGraph(EqFieldOf(m_seenAddr) / 256, module);
+}
+
+void GraphImage::recordBlock(const QByteArray& block)
+{
+    if (!m_spectrum.on || m_spectrum.frozen || m_dragging || block.isEmpty())
+        return;
+    m_analyzer.setBlock(reinterpret_cast<const std::uint8_t*>(block.constData()), int(block.size()));
+}
+
+void GraphImage::drawSpectrumFrame()
+{
+    m_renderer.eraseToGrid();
+    m_analyzer.drawBars(m_renderer.image(), geometry(), m_spectrum.lowFloor);
+    drawCurve();
 }
 
 void GraphImage::resizeEvent(QResizeEvent*)
 {
-    m_grid = QPixmap();
-}
-
-void GraphImage::renderGrid()
-{
-    m_grid = QPixmap(size());
-    m_grid.fill(kBackground);
-    QPainter p(&m_grid);
-    const QRect plot = rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
-    QFont f = font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    // Frequency lines at 1-2-5 steps, labelled at the decades and some steps.
-    const double span = std::log10(2400.0);
-    for (double decade = 10; decade <= 10000; decade *= 10) {
-        for (int m = 1; m <= 9; ++m) {
-            const double fHz = decade * m;
-            if (fHz < 10 || fHz > 24000)
-                continue;
-            const int x = plot.left() + int(std::lround((std::log10(fHz) - 1.0) / span * plot.width()));
-            p.setPen(m == 1 ? kGridStrong : kGridLine);
-            p.drawLine(x, plot.top(), x, plot.bottom());
-            if (m == 1 || m == 2 || m == 5) {
-                const QString t = fHz >= 1000 ? QStringLiteral("%1k").arg(fHz / 1000) : QString::number(fHz);
-                p.setPen(kAxisText);
-                p.drawText(QRect(x - 20, plot.bottom() + 2, 40, 14), Qt::AlignHCenter | Qt::AlignTop, t);
-            }
-        }
-    }
-    // dB lines every 6 dB.
-    for (int db = -24; db <= 24; db += 6) {
-        const int y = plot.top() + int(std::lround((kRangeDb - db) / (2 * kRangeDb) * plot.height()));
-        p.setPen(db == 0 ? kGridStrong : kGridLine);
-        p.drawLine(plot.left(), y, plot.right(), y);
-        p.setPen(kAxisText);
-        p.drawText(QRect(0, y - 7, kLeftMargin - 4, 14), Qt::AlignRight | Qt::AlignVCenter, QString::number(db));
-    }
-    p.setPen(kGridStrong);
-    p.drawRect(plot.adjusted(0, 0, -1, -1));
+    if (m_renderer.image().size() == size())
+        return;
+    PaintGraphGrid(1);
+    emit resized();
 }
 
 void GraphImage::paintEvent(QPaintEvent*)
 {
-    if (m_grid.size() != size())
-        renderGrid();
     QPainter p(this);
-    p.drawPixmap(0, 0, m_grid);
-    if (m_curves.empty())
-        return;
-    const QRect plot = rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(plot);
-    QPainterPath path;
-    for (int k = 0; k < kCurvePoints; ++k) {
-        const float db = std::clamp(m_sum[size_t(k)], -kRangeDb - 2, kRangeDb + 2);
-        const double x = plot.left() + double(k) / CurvePointMax * plot.width();
-        const double y = plot.top() + (kRangeDb - db) / (2 * kRangeDb) * plot.height();
-        if (k == 0)
-            path.moveTo(x, y);
-        else
-            path.lineTo(x, y);
-    }
-    const QColor color = QColor::fromRgb(QRgb(m_context.viewState().curveColor));
-    p.setPen(QPen(color, 1.6));
-    p.drawPath(path);
+    p.drawImage(0, 0, m_renderer.image());
 }

@@ -1,55 +1,104 @@
 #pragma once
-// The EQ graph picture (Image1), a first simple version: a dark grid over a
-// logarithmic frequency axis (10 Hz .. 24 kHz) and a dB axis, and the sum of
-// the curves of every EQ band and crossover of the shown template module,
-// read from ViewImage.  The band curves are kept, so a change of one band
-// recomputes only that band and the sum.
+// The EQ graph picture (Image1) with its point markers and value label:
+// the entries of the channel on screen (GraphEntryTable), the redraw of one
+// or all of them (RedrawEqGraph) on the painted image, the markers EP1..EP20,
+// HPF and LPF moved to their points, EQlabel with the values of the entry
+// edited last, the edit watch, and the spectrum state (on, frozen, low
+// floor) with its drawing.  The painting itself is EqGraphRenderer's.
 
-#include "graph/FilterResponse.h"
+#include "graph/EqGraphRenderer.h"
+#include "graph/GraphEntries.h"
+#include "graph/SpectrumAnalyzer.h"
 #include "ui/GraphView.h"
 
-#include <QColor>
-#include <QPixmap>
 #include <QWidget>
 
-#include <vector>
+#include <array>
 
-class EditorContext;
+class ChannelPanels;
+class GraphMarker;
+class QLabel;
+
+struct SpectrumState {
+    bool deviceAvailable = true;
+    bool on = false;
+    bool frozen = false;   // the P key: copying of recorded blocks suspended
+    bool lowFloor = false;
+    int ticks = 0;
+};
 
 class GraphImage : public QWidget, public GraphView {
     Q_OBJECT
 public:
-    explicit GraphImage(EditorContext& context, QWidget* parent = nullptr);
+    GraphImage(ChannelPanels& panels, QWidget* parent = nullptr);
 
     // GraphView
-    void redrawAll(int module) override;
-    void redrawBand(int module, int band) override;
+    void redrawAll(int module) override { RedrawEqGraph(kGraphAllEntries, module); }
+    void redrawBand(int module, int band) override { RedrawEqGraph(band, module); }
 
-    // The live spectrum's pause switch (the "P" key).
-    bool spectrumPaused() const { return m_spectrumPaused; }
-    void setSpectrumPaused(bool on) { m_spectrumPaused = on; }
-    void toggleSpectrumPaused() { m_spectrumPaused = !m_spectrumPaused; }
+    void RedrawEqGraph(int selector, int module);
+    // 1: the image was resized (grid painted again); 2: erase to the grid.
+    void PaintGraphGrid(int mode);
+    // The periodic edit watch: redraws the entry of the last recorded edit.
+    void editWatch();
 
     int module() const { return m_module; }
-    const ResponseCurve& sumCurve() const { return m_sum; }
-    // The graph range in dB (symmetric around 0).
-    static constexpr float kRangeDb = 24.0f;
+    const GraphEntryTable& entries() const { return m_entries; }
+    const EqGraphRenderer& renderer() const { return m_renderer; }
+    const GraphGeometry& geometry() const { return m_renderer.geometry(); }
+    GraphMarker* marker(int slot) const { return m_markers[size_t(slot)]; }
+    QLabel* eqLabel() const { return m_label; }
+    // Controls a drag commits to: the frequency and gain edits of a band
+    // entry, the frequency pane of a crossover (slots 20, 21 too).
+    QWidget* frequencyControl(int slot) const;
+    QWidget* gainControl(int slot) const;
+    int redrawCount() const { return m_redraws; }
+
+    // Set by the point editing while a marker is dragged: redraws leave the
+    // markers where the mouse put them.
+    void setDragging(bool on) { m_dragging = on; }
+    bool dragging() const { return m_dragging; }
+
+    // The spectrum.
+    SpectrumState& spectrum() { return m_spectrum; }
+    SpectrumAnalyzer& analyzer() { return m_analyzer; }
+    // A recorded block: kept when the spectrum is on, not frozen and no
+    // marker is dragged.
+    void recordBlock(const QByteArray& block);
+    // Erase, bars of the last analysis, the sum curve again.
+    void drawSpectrumFrame();
+    bool spectrumPaused() const { return m_spectrum.frozen; }
+    void setSpectrumPaused(bool on) { m_spectrum.frozen = on; }
+    void toggleSpectrumPaused() { m_spectrum.frozen = !m_spectrum.frozen; }
+
+signals:
+    // The image got a new size (the axis labels and drag steps follow).
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Curves of the module: its EQ bands, then high-pass and low-pass.
-    int curveCount() const;
-    void computeCurve(int index);
-    void computeSum();
-    void renderGrid();
+    bool auxFirstGroupHidden() const;
+    void recordControls(int module, int result);
+    void placeMarker(int slot, double frequency, double gain);
+    void showLabel(int entry, int bands);
+    void drawCurve();
 
-    EditorContext& m_context;
+    ChannelPanels& m_panels;
+    EqGraphRenderer m_renderer;
+    SpectrumAnalyzer m_analyzer;
+    SpectrumState m_spectrum;
+    GraphEntryTable m_entries {};
+    std::array<QWidget*, kGraphEntryCount> m_frequencyControls {};
+    std::array<QWidget*, kGraphEntryCount> m_gainControls {};
+    std::array<GraphMarker*, kGraphEntryCount> m_markers {};
+    QLabel* m_label = nullptr;
     int m_module = -1;
-    std::vector<ResponseCurve> m_curves;
-    ResponseCurve m_sum {};
-    QPixmap m_grid;
-    bool m_spectrumPaused = false;
+    int m_lastEntry = -1;
+    int m_seenAddr = 0;
+    int m_seenValue = 0;
+    int m_redraws = 0;
+    bool m_dragging = false;
 };

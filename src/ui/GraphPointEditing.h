@@ -1,0 +1,79 @@
+#pragma once
+// Dragging the point markers of the EQ graph: a left drag moves a band's
+// frequency and gain (a crossover's frequency only), a right press selects
+// the band's Q edit and a horizontal right drag steps it.  Every change goes
+// through the edit path (ApplyControlValue / CommitEditText); the graph never
+// writes a parameter itself.
+//
+// Blocking conditions: (a) the AUX page shows no tab of AuxPageCtrol - the
+// markers do not react; (b) the output page while the music mode is Auto -
+// the output markers cannot be edited.
+
+#include "graph/GraphGeometry.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class ChannelPanels;
+class GraphImage;
+class GraphMarker;
+
+class GraphPointEditing : public QObject {
+    Q_OBJECT
+public:
+    GraphPointEditing(ChannelPanels& panels, GraphImage& image, QObject* parent = nullptr);
+
+    // Steps and limits from the image size (start-up and every resize).
+    void computeDragParameters();
+    const DragSteps& steps() const { return m_steps; }
+
+    // The main window has finished showing (presses act from then on).
+    void setWindowReady(bool ready) { m_ready = ready; }
+    // Runs the timer's work (edit watch, then commit); set by the graph area.
+    void setTimerWork(std::function<void()> work) { m_timerWork = std::move(work); }
+
+    bool dragging() const { return m_dragging; }
+    bool qMode() const { return m_qMode; }
+    int markerSlot() const { return m_markerSlot; }
+
+    // The commit of the values of the last drag move (also run every tick).
+    void commit();
+
+    // EP1MouseDown / EP1MouseMove / EP1MouseUp.
+    void markerPressed(GraphMarker* marker, Qt::MouseButton button, QPoint pos);
+    void markerMoved(GraphMarker* marker, Qt::MouseButtons buttons, QPoint pos);
+    void markerReleased(GraphMarker* marker, Qt::MouseButton button, QPoint pos);
+    // Image1MouseMove / Image1MouseUp (image coordinates).
+    void imageMoved(Qt::MouseButtons buttons, QPoint pos);
+    void imageReleased(Qt::MouseButton button);
+    // EQlabelMouseUp (EQlabel and EQPassLabel).
+    void labelReleased();
+
+private:
+    int pageIndex() const;
+    bool blockedA() const;
+    bool blockedB() const;
+    void setDragging(bool on);
+    // Makes the band's edit of `field` (1 frequency, 3 Q) the current edit
+    // as a click on it would.
+    void selectBandEdit(int slot, int field);
+
+    ChannelPanels& m_panels;
+    GraphImage& m_image;
+    DragSteps m_steps;
+    std::function<void()> m_timerWork;
+    bool m_ready = false;
+    bool m_dragging = false;
+    bool m_qMode = false;
+    int m_markerSlot = -1;
+    int m_editedSlot = -1;
+    QPoint m_press;
+    float m_frequency = 0;
+    float m_gain = 0;
+    float m_frequencyIndex = 0;
+    float m_gainIndex = 0;
+    float m_committedFrequency = 0;
+    float m_committedGain = 0;
+};
