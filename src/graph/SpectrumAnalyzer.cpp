@@ -2,7 +2,6 @@
 
 #include "graph/Fft.h"
 
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -78,9 +77,14 @@ int SpectrumAnalyzer::BinOf(double frequency)
 
 void SpectrumAnalyzer::drawBars(QImage& image, const GraphGeometry& g, bool lowFloor) const
 {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kSpectrumColor, 2));
+    // A plain 2-pixel pen from (x, H) up to (x, y) for every column: the
+    // columns x and x + 1 from row y down, written straight into the image.
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRgb color = kSpectrumColor.rgb();
+    const int width = image.width();
+    const int height = image.height();
     const int group = std::max(1, g.W / 120);
     const std::array<float, kWeightedBars>& weights = BarWeights();
     double y = g.H;
@@ -97,6 +101,13 @@ void SpectrumAnalyzer::drawBars(QImage& image, const GraphGeometry& g, bool lowF
         } else if (r > group - 3) {
             y = g.H;
         }
-        p.drawLine(x, g.H, x, RoundEven(y));
+        const int top = std::max(0, RoundEven(y));
+        for (int row = top; row < std::min(g.H, height); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            if (x < width)
+                line[x] = color;
+            if (x + 1 < width)
+                line[x + 1] = color;
+        }
     }
 }
