@@ -39,7 +39,8 @@ void DigitEntry::Apply(QLineEdit* edit, int maxLength)
 {
     if (!edit)
         return;
-    edit->setMaxLength(maxLength);
+    // The length is kept by the validator, after the digits are picked out
+    // of a paste (a maximum length would cut the pasted text first).
     edit->setValidator(new DigitsOnly(maxLength, edit));
     edit->installEventFilter(new DigitEntry(edit));
 }

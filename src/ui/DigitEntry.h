@@ -11,7 +11,8 @@ class QLineEdit;
 class DigitEntry : public QObject {
     Q_OBJECT
 public:
-    // Installs the filter and the validator on `edit` (owned by it).
+    // Installs the filter and the validator on `edit` (owned by it); the
+    // validator keeps at most maxLength digits.
     static void Apply(QLineEdit* edit, int maxLength);
 
     // True for a key press the box takes: a digit, Backspace, Enter, or a

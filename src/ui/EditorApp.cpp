@@ -1,7 +1,6 @@
 #include "ui/EditorApp.h"
 
 #include "editor/EditorContext.h"
-#include "storage/ModeLibrary.h"
 #include "ui/LinkWindows.h"
 #include "ui/ChannelPanels.h"
 #include "ui/ConnectionSettings.h"
@@ -134,9 +133,7 @@ void EditorApp::startUp()
 {
     m_panels->startUp();
     // The remembered language (mod.dat), unless the command line asks for one.
-    const std::optional<int> remembered = ReadLanguageAndFolders(m_context->modeLibrary().modeDirectory());
-    const int language = m_options.language >= 0 ? m_options.language : remembered.value_or(m_context->languageFlag());
-    TranslateInterface(*m_panels, language);
+    ApplyStartupLanguage(*m_panels, m_options.language);
     m_main->navigation().selectChannel(0);
     TransportOptions t;
     t.tcpHost = m_host;

@@ -3,6 +3,7 @@
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "storage/LanguageFile.h"
+#include "storage/ModeLibrary.h"
 #include "ui/ChannelPanels.h"
 #include "ui/Props.h"
 
@@ -130,7 +131,10 @@ struct Walk {
             return;
         if (const auto it = fixed.constFind(name); it != fixed.constEnd()) {
             SetCaption(w, (*it)->pick(languageFlag));
-            Props::SetHint(w, (*it)->other(languageFlag));
+            // Only a caption's Hint holds the other language; the two-button
+            // choices keep their index there.
+            if (w->property("bilingual").toBool())
+                Props::SetHint(w, (*it)->other(languageFlag));
         }
     }
 
@@ -147,6 +151,11 @@ struct Walk {
 };
 
 } // namespace
+
+bool HasFixedText(const QString& objectName)
+{
+    return FixedByName().contains(objectName);
+}
 
 int TranslateWindow(QWidget* window, int languageFlag)
 {
@@ -183,4 +192,13 @@ bool TranslateInterface(ChannelPanels& panels, int languageFlag)
     QDir().mkpath(modes.path());
     WriteLanguageFile(modes.filePath(QString::fromLatin1(kLanguageFileName)), languageFlag);
     return true;
+}
+
+int ApplyStartupLanguage(ChannelPanels& panels, int commandLineLanguage)
+{
+    EditorContext& ctx = panels.context();
+    const std::optional<int> remembered = ReadLanguageAndFolders(ctx.modeLibrary().modeDirectory());
+    const int wanted = commandLineLanguage >= 0 ? commandLineLanguage : remembered.value_or(ctx.languageFlag());
+    TranslateInterface(panels, wanted);
+    return ctx.languageFlag();
 }
