@@ -3,6 +3,7 @@
 // "connected" picture and the link button pair, and the status dialog's
 // values.  Plain state; the session changes it and signals the change.
 
+#include "common/BilingualTexts.h"
 #include "common/Language.h"
 
 #include <QString>
@@ -17,8 +18,8 @@ enum class LinkButton { Link, UnLink };  // the button of the pair shown as pres
 struct LinkIndication {
     // LinkLabelWindow(uCStr, uEnStr): the label shows one language and keeps
     // the other in its hint.
-    QString chinese = QStringLiteral("设备未连接");
-    QString english = QStringLiteral("Off Line");
+    QString chinese = Texts::LinkOffline.chinese();
+    QString english = Texts::LinkOffline.english();
     uint32_t color = kLinkColorSilver;
     bool connectedPicture = false;  // Image_PCLink
     LinkButton button = LinkButton::UnLink;
@@ -29,7 +30,7 @@ struct LinkIndication {
 
 // The status dialog ("设备状态").
 struct StatusDialogValues {
-    QString linkLabel = QStringLiteral("设备未连接");  // copy of the link label's text
+    QString linkLabel = Texts::LinkOffline.chinese();  // copy of the link label's text
     QString linkTypeLabel = QStringLiteral("COM1");    // "  USB", the port name or "Network"
     int progress = 20;                                 // percent
     bool visible = false;

@@ -7,6 +7,8 @@
 
 #include "link/LinkSession.h"
 
+#include "common/BilingualTexts.h"
+
 #include "link/Packet.h"
 #include "link/SessionUi.h"
 #include "link/Transport.h"
@@ -53,7 +55,7 @@ void LinkSession::startSearch()
     m_writer.stopWaiting();
     m_writer.clearQueue();
 
-    LinkLabelWindow(QStringLiteral("设备搜索..."), QStringLiteral("Search..."));
+    LinkLabelWindow(Texts::LinkSearching.chinese(), Texts::LinkSearching.english());
     setPicture(false);
     setLabelColor(kLinkColorSilver);
 
@@ -151,7 +153,7 @@ void LinkSession::disconnectLink()
     setButton(LinkButton::UnLink);
     stopLinkTimers();
     sendAckSign(Packet::LinkDisconnect);
-    LinkLabelWindow(QStringLiteral("设备未连接"), QStringLiteral("Off Line"));
+    LinkLabelWindow(Texts::LinkOffline.chinese(), Texts::LinkOffline.english());
     setPicture(false);
     setLabelColor(kLinkColorSilver);
     m_transfer.StepEnd = kFullWriteEnd;

@@ -11,20 +11,21 @@
 
 #include "link/LinkSession.h"
 
+#include "common/BilingualTexts.h"
 #include "common/DialogService.h"
 #include "common/Language.h"
 #include "link/SessionUi.h"
 #include "link/Transport.h"
 
 namespace {
-const QString kOnlineCn = QStringLiteral("设备已连接");
-const QString kOnlineEn = QStringLiteral("Online");
-const QString kOfflineCn = QStringLiteral("设备未连接");
-const QString kOfflineEn = QStringLiteral("Off Line");
-const QString kLoadingCn = QStringLiteral("加载中...");
-const QString kLoadingEn = QStringLiteral("Loading...");
-const QString kDownloadCn = QStringLiteral("下载数据...");
-const QString kDownloadEn = QStringLiteral("Download...");
+const QString kOnlineCn = Texts::LinkOnline.chinese();
+const QString kOnlineEn = Texts::LinkOnline.english();
+const QString kOfflineCn = Texts::LinkOffline.chinese();
+const QString kOfflineEn = Texts::LinkOffline.english();
+const QString kLoadingCn = Texts::LinkLoading.chinese();
+const QString kLoadingEn = Texts::LinkLoading.english();
+const QString kDownloadCn = Texts::LinkDownloading.chinese();
+const QString kDownloadEn = Texts::LinkDownloading.english();
 } // namespace
 
 void LinkSession::startTransfer(int stepPos, int stepEnd, TransferDirection direction,
@@ -55,7 +56,7 @@ void LinkSession::DisCheckWindow(int uMode)
         // The read waits for its first step like for every other one.
         startTransfer(0, kFullReadEnd, TransferDirection::Read, QString(), QString());
         setLabelColor(kLinkColorSilver);
-        LinkLabelWindow(QStringLiteral("连接中..."), QStringLiteral("Linking..."));
+        LinkLabelWindow(Texts::LinkConnecting.chinese(), Texts::LinkConnecting.english());
         break;
     case 6:
         if (m_values.SessionReady)
@@ -72,21 +73,14 @@ void LinkSession::DisCheckWindow(int uMode)
         m_values.SessionReady = true;
         LinkLabelWindow(kOnlineCn, kOnlineEn);
         setLabelColor(kLinkColorLime);
-        if (m_languageFlag == LanguageEnglish)
-            m_dialogs.inform(QStringLiteral("Save Success!"), QStringLiteral("Confirm"));
-        else
-            m_dialogs.inform(QStringLiteral("保存成功!"), QStringLiteral("提示"));
+        m_dialogs.inform(Texts::SaveSuccess.pick(m_languageFlag), Texts::NoticeCaption.pick(m_languageFlag));
         setPicture(true);
         break;
     }
     case 5:
         if (m_ui)
             m_ui->armMessageAutoClose(2000);
-        if (m_languageFlag == LanguageEnglish)
-            m_dialogs.inform(QStringLiteral("Password is Changed!"), QStringLiteral("Confirm"),
-                             DialogIcon::Information);
-        else
-            m_dialogs.inform(QStringLiteral("密码修改成功!"), QStringLiteral("提示"), DialogIcon::Information);
+        ShowNotice(m_dialogs, m_languageFlag, Texts::PasswordChanged);
         break;
     case 7:
     case 9:

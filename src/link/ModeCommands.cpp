@@ -1,5 +1,6 @@
 #include "link/ModeCommands.h"
 
+#include "common/BilingualTexts.h"
 #include "common/DialogService.h"
 #include "common/Language.h"
 #include "link/LinkControl.h"
@@ -94,7 +95,7 @@ bool ModeCommands::save(ModeFamily family, int index, const QString& name)
 
     m_writer.PendingConfirm =
         family == ModeFamily::Full ? ParameterWriter::kConfirmSave : ParameterWriter::kConfirmHintSave;
-    m_control.LinkLabelWindow(QStringLiteral("保存中..."), QStringLiteral("Saving..."));
+    m_control.LinkLabelWindow(Texts::LinkSaving.chinese(), Texts::LinkSaving.english());
     m_control.values().SessionReady = false;
     m_writer.MissedBeats = 0;
     m_control.notifyStateChanged();

@@ -1,5 +1,7 @@
 #include "link/WriteQueue.h"
 
+#include "common/BilingualTexts.h"
+
 #include "link/Packet.h"
 
 #include <QString>
@@ -57,7 +59,7 @@ void ParameterWriter::sendWrite(int controlModule, int value)
 
 void ParameterWriter::beginRecallWait(int controlModule)
 {
-    m_control.LinkLabelWindow(QStringLiteral("加载中..."), QStringLiteral("Loading..."));
+    m_control.LinkLabelWindow(Texts::LinkLoading.chinese(), Texts::LinkLoading.english());
     m_control.values().SessionReady = false;
     MissedBeats = 0;
     PendingConfirm = controlModule == Packet::CmdModeRecall ? kConfirmRecall : kConfirmHintRecall;

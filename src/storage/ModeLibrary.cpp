@@ -1,6 +1,7 @@
 #include "storage/ModeLibrary.h"
 
 #include "common/DialogService.h"
+#include "common/BilingualTexts.h"
 #include "common/Language.h"
 #include "storage/LanguageFile.h"
 
@@ -150,7 +151,7 @@ ModeFileOutcome ModeLibrary::LoadModeFile(ModeFileKind kind, const QString& name
     const QString path = filePath(kind, name);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        show(QStringLiteral("文件不存在"), QStringLiteral("File not find!"));
+        show(Texts::FileNotFound.chinese(), Texts::FileNotFound.english());
         return ModeFileOutcome::NotFound;
     }
     // A file far larger than any mode file is refused without reading it whole.
@@ -169,12 +170,12 @@ ModeFileOutcome ModeLibrary::LoadModeFile(ModeFileKind kind, const QString& name
             m_upload(InfoOf(kind).uploadMode);
         return ModeFileOutcome::Done;
     case ModeLoadStatus::FormatError:
-        show(QStringLiteral("文件格式错误!"), QStringLiteral("File format error!"));
+        show(Texts::FileFormatError.chinese(), Texts::FileFormatError.english());
         return ModeFileOutcome::FormatError;
     case ModeLoadStatus::Corrupted:
         break;
     }
-    show(QStringLiteral("数据文件损坏!"), QStringLiteral("Data file is corrupted!"));
+    show(Texts::DataFileCorrupted.chinese(), Texts::DataFileCorrupted.english());
     return ModeFileOutcome::Corrupted;
 }
 

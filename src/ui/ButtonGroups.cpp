@@ -1,6 +1,7 @@
 // SetButtonGroupState: the marking of the button groups, and the band
 // highlighting of the EQ edits (groups 0..8 = the PanelKind).
 
+#include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "model/BandDefaults.h"
 #include "model/ModuleLayout.h"
@@ -114,8 +115,7 @@ int ViewRefresh::SetButtonGroupState(QWidget* control, int group)
             return 0;
         const bool linkPressed = control == link;
         const int lang = ctx.languageFlag();
-        link->setText(linkPressed ? Pick(lang, QStringLiteral("断开"), QStringLiteral("Unlink"))
-                                  : Pick(lang, QStringLiteral("联机"), QStringLiteral("link")));
+        link->setText((linkPressed ? Texts::LinkButtonUnlink : Texts::LinkButtonLink).pick(lang));
         link->setCaptionColor(linkPressed ? UiColors::LinkOrange : QColor(Qt::black));
         return linkPressed ? 0 : 1;
     }

@@ -1,5 +1,6 @@
 #include "ui/LinkBox.h"
 
+#include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "ui/ChannelPanels.h"
 #include "ui/PaintedPicture.h"
@@ -67,10 +68,9 @@ void LinkBox::updateIndication()
     const bool onLink = ind.button == LinkButton::Link;
     m_linkBtn->setMarked(onLink);
     m_unlinkBtn->setMarked(!onLink);
-    const QString zh = onLink ? QStringLiteral("断开") : QStringLiteral("联机");
-    const QString en = onLink ? QStringLiteral("Unlink") : QStringLiteral("link");
-    m_linkBtn->setText(m_context.pick(zh, en));
-    Props::SetHint(m_linkBtn, lang == LanguageEnglish ? zh : en);
+    const BilingualText& text = onLink ? Texts::LinkButtonUnlink : Texts::LinkButtonLink;
+    m_linkBtn->setText(text.pick(lang));
+    Props::SetHint(m_linkBtn, text.other(lang));
     // "断开" in orange; "联机" in the plain caption colour (black on the
     // original light button, the light text colour on our dark face).
     if (onLink)

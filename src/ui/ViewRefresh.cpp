@@ -1,5 +1,6 @@
 #include "ui/ViewRefresh.h"
 
+#include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "model/BandDefaults.h"
 #include "model/ModuleLayout.h"
@@ -17,20 +18,16 @@
 
 namespace {
 
-// One (Chinese, English) caption pair written by SelectPanel.
-struct CaptionPair {
-    const char* zh;
-    const char* en;
-};
+// The (Chinese, English) caption pairs written by SelectPanel come from the
+// catalogue of composed texts.
+using CaptionPair = BilingualText;
 
 void SetBilingual(QWidget* w, const CaptionPair& p, int language)
 {
     if (!w)
         return;
-    const QString zh = QString::fromUtf8(p.zh);
-    const QString en = QString::fromUtf8(p.en);
-    const QString caption = language == LanguageEnglish ? en : zh;
-    const QString hint = language == LanguageEnglish ? zh : en;
+    const QString caption = p.pick(language);
+    const QString hint = p.other(language);
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(caption);
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -210,9 +207,9 @@ void ViewRefresh::writeLinkCaptions(int tab)
     case 2:
     case 3:
         showGroup = true;
-        SetBilingual(same, {"麦克同步", "MIC SYNC"}, lang);
-        SetBilingual(left, {"麦克1", "MIC 1"}, lang);
-        SetBilingual(right, {"麦克2", "MIC 2"}, lang);
+        SetBilingual(same, Texts::MicSync, lang);
+        SetBilingual(left, Texts::Mic1, lang);
+        SetBilingual(right, Texts::Mic2, lang);
         SetBilingual(vol, empty, lang);
         SetBilingual(rvol, empty, lang);
         SetBilingual(delay, empty, lang);
@@ -222,15 +219,15 @@ void ViewRefresh::writeLinkCaptions(int tab)
         const bool main = tab == 5;
         showGroup = separateLR;
         if (separateLR)
-            SetBilingual(same, main ? CaptionPair {"主通道同步", "Main SYNC"} : CaptionPair {"环绕同步", "SUR SYNC"}, lang);
+            SetBilingual(same, main ? Texts::MainSync : Texts::SurroundSync, lang);
         else
-            SetBilingual(same, main ? CaptionPair {"主通道", "Main"} : CaptionPair {"环绕", "Surround"}, lang);
+            SetBilingual(same, main ? Texts::MainLinked : Texts::SurroundLinked, lang);
         SetBilingual(left, empty, lang);
         SetBilingual(right, empty, lang);
-        const CaptionPair level = main ? CaptionPair {"输出音量", "Out Level"} : CaptionPair {"环绕音量", "SUR Level"};
+        const CaptionPair level = main ? Texts::OutLevel : Texts::SurroundLevel;
         SetBilingual(vol, level, lang);
         SetBilingual(rvol, level, lang);
-        SetBilingual(delay, {"左声道延时", "Left Delay"}, lang);
+        SetBilingual(delay, Texts::LeftDelay, lang);
         break;
     }
     case 7:
@@ -238,10 +235,10 @@ void ViewRefresh::writeLinkCaptions(int tab)
         const bool center = tab == 7;
         SetBilingual(left, empty, lang);
         SetBilingual(right, empty, lang);
-        const CaptionPair level = center ? CaptionPair {"中置音量", "Center Level"} : CaptionPair {"超低音量", "SUB Level"};
+        const CaptionPair level = center ? Texts::CenterLevel : Texts::SubLevel;
         SetBilingual(vol, level, lang);
         SetBilingual(rvol, level, lang);
-        SetBilingual(delay, center ? CaptionPair {"中置延时", "Center Delay"} : CaptionPair {"超低延时", "SUB Delay"}, lang);
+        SetBilingual(delay, center ? Texts::CenterDelay : Texts::SubDelay, lang);
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #include "ui/panels/StatusDialog.h"
 
+#include "common/BilingualTexts.h"
 #include "common/Language.h"
 #include "ui/panels/FloatingPanel.h"
 #include "ui/widgets/Palette.h"
@@ -15,8 +16,8 @@ namespace {
 
 const QColor kSlate {0x32, 0x3A, 0x47};
 const QColor kProgressOrange {255, 140, 0};
-const QString kWarnChinese = QStringLiteral("请稍等,可能需要几秒钟才能完成操作！");
-const QString kWarnEnglish = QStringLiteral("Please Wait for a moment!");
+const QString kWarnChinese = Texts::StatusWait.chinese();
+const QString kWarnEnglish = Texts::StatusWait.english();
 
 QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -61,7 +62,7 @@ StatusDialog::StatusDialog(QWidget* parent)
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("设备状态"));
+    setWindowTitle(Texts::StatusCaption.chinese());
     setModal(false);
     FloatingPanel::ApplyWindowColors(this, kSlate);
 
@@ -116,6 +117,7 @@ void StatusDialog::showValues(const StatusDialogValues& values)
 void StatusDialog::setLanguage(int languageFlag)
 {
     m_warn->setText(Pick(languageFlag, kWarnChinese, kWarnEnglish));
+    setWindowTitle(Texts::StatusCaption.pick(languageFlag));
 }
 
 void StatusDialog::closeEvent(QCloseEvent* event)
