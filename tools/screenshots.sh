@@ -4,7 +4,9 @@
 # `qd5-editor --screenshots docs/screenshots` on a virtual X server (Xvfb),
 # which, once the link is online, shows channel tabs 0..12 and the
 # connection page one after the other and saves each (tab-NN-name.png,
-# page-07-connection.png), then quits.
+# page-07-connection.png) and the system, save and input panels
+# (panel-NAME.png), then quits.  Further arguments go to the editor, e.g.
+#   bash tools/screenshots.sh docs/screenshots/en --language en
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -25,6 +27,6 @@ done
 mode_dir=$(mktemp -d)
 xvfb-run -a -s "-screen 0 1400x1000x24 -nolisten tcp" \
   "$dir/qd5-editor" --no-hid --tcp "127.0.0.1:$port" --mode-dir "$mode_dir" \
-  --screenshots "$out" --screenshot-timeout-ms 60000
+  --screenshots "$out" --screenshot-timeout-ms 60000 "${@:2}"
 rm -rf "$mode_dir"
 ls -1 "$out"

@@ -214,7 +214,7 @@ void EditorApp::grabTo(const QString& file)
 
 void EditorApp::walkScreenshots(int step)
 {
-    // Steps 0..12: channel tabs; 13: the connection page; then the end.
+    // Steps 0..12: channel tabs; 13: the connection page; 14..16: panels.
     static const char* kTabNames[13] = {"music", "dynamic-eq", "mic-a", "mic-b", "effects", "main",
                                         "surround", "center", "sub", "hint", "rec", "aux-2", "aux-1"};
     const QDir dir(m_options.screenshotsDir);
@@ -232,6 +232,24 @@ void EditorApp::walkScreenshots(int step)
         QTimer::singleShot(150, this, [this, dir] {
             grabTo(dir.filePath(QStringLiteral("page-07-connection.png")));
             walkScreenshots(14);
+        });
+        return;
+    }
+    // Steps 14..16: the system, save and input panels, each on its own.
+    if (step <= 16) {
+        static const char* kPanelNames[3] = {"system", "save", "input"};
+        const int k = step - 14;
+        Navigation& nav = m_main->navigation();
+        (k == 0 ? nav.PaneSysBtnClick() : k == 1 ? nav.PaneSaveBtnClick() : nav.PaneInputBtnClick());
+        QWidget* panel = k == 0 ? static_cast<QWidget*>(m_system) : k == 1 ? static_cast<QWidget*>(m_save)
+                                                                             : static_cast<QWidget*>(m_input);
+        QTimer::singleShot(150, this, [this, step, k, dir, panel] {
+            const QString file = dir.filePath(QStringLiteral("panel-%1.png").arg(QLatin1String(kPanelNames[k])));
+            if (panel && panel->grab().save(file))
+                std::printf("screenshot: %s\n", qPrintable(QFileInfo(file).absoluteFilePath()));
+            if (panel)
+                panel->hide();
+            walkScreenshots(step + 1);
         });
         return;
     }
