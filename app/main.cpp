@@ -5,6 +5,7 @@
 #include "ui/EditorApp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPalette>
@@ -38,10 +39,28 @@ void ApplyDarkPalette(QApplication& app)
     app.setPalette(p);
 }
 
+// --help is answered without a window system, so that it works on a
+// machine without a display too.
+bool AsksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-?")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (AsksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("qd5-editor"));
+        ParseEditorOptions(QCoreApplication::arguments());  // prints the help and exits
+        return 0;
+    }
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
