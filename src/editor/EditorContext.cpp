@@ -8,7 +8,6 @@
 #include "model/StartupContent.h"
 
 #include <QElapsedTimer>
-#include <QTcpSocket>
 
 EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent)
     : QObject(parent), m_dialogs(dialogs)
@@ -123,17 +122,10 @@ void EditorContext::startDiscovery()
 void EditorContext::closeProgram(int flushMs)
 {
     session().closeProgram();
-    // The event loop ends with the program: what the socket holds is
-    // written out now, for a short while at most.
+    // The event loop ends with the program: what the links hold is written
+    // out now, for a short while at most.
     QElapsedTimer clock;
     clock.start();
-    for (Transport* t : m_link->findChildren<Transport*>()) {
-        auto* tcp = qobject_cast<TcpTransport*>(t);
-        if (!tcp)
-            continue;
-        QTcpSocket& socket = tcp->socket();
-        while (socket.bytesToWrite() > 0 && clock.elapsed() < flushMs
-               && socket.waitForBytesWritten(int(flushMs - clock.elapsed()))) {
-        }
-    }
+    for (Transport* t : m_link->findChildren<Transport*>())
+        t->flush(int(qMax<qint64>(0, flushMs - clock.elapsed())));
 }

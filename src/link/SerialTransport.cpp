@@ -1,6 +1,7 @@
 #include "link/SerialTransport.h"
 
 #ifdef QD5_HAVE_SERIALPORT
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #endif
@@ -136,3 +137,12 @@ qint64 SerialTransport::bytesWaiting() const { return 0; }
 void SerialTransport::drop(const QString&) {}
 
 #endif
+
+void SerialTransport::flush(int msecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_port && m_port->isOpen() && m_port->bytesToWrite() > 0 && clock.elapsed() < msecs
+           && m_port->waitForBytesWritten(int(msecs - clock.elapsed()))) {
+    }
+}

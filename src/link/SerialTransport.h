@@ -37,6 +37,7 @@ public:
     void close() override;
     // Written only while the port is open; write errors go to the history.
     void write(const QByteArray& packet) override;
+    void flush(int msecs) override;
 
     QString portName() const { return m_portName; }
     // Bytes written and not yet taken by the port.

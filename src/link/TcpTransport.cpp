@@ -1,5 +1,7 @@
 #include "link/TcpTransport.h"
 
+#include <QElapsedTimer>
+
 #include <utility>
 
 std::optional<TcpTransport::Endpoint> TcpTransport::parseTarget(const QString& target)
@@ -109,5 +111,14 @@ void TcpTransport::write(const QByteArray& packet)
         m_socket.write(packet);
     } else if (connecting() && m_pending.size() < kMaxPendingPackets) {
         m_pending.append(packet);
+    }
+}
+
+void TcpTransport::flush(int msecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_socket.bytesToWrite() > 0 && clock.elapsed() < msecs
+           && m_socket.waitForBytesWritten(int(msecs - clock.elapsed()))) {
     }
 }

@@ -50,6 +50,7 @@ public:
     // Sends while connected; holds the packet while a connect is under way
     // (beyond kMaxPendingPackets it is dropped); drops it otherwise.
     void write(const QByteArray& packet) override;
+    void flush(int msecs) override;
 
     // Packets held for the connect under way.
     int pendingPackets() const { return int(m_pending.size()); }

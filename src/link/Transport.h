@@ -40,6 +40,10 @@ public:
     // transport wraps it into an output report; the others send it as is.
     // Writing while closed does nothing.
     virtual void write(const QByteArray& packet) = 0;
+    // Waits at most msecs for what was written to leave (the program is
+    // about to end and with it the event loop that sends it).  Nothing to do
+    // for links that write at once.
+    virtual void flush(int msecs) { (void)msecs; }
 
 signals:
     void received(const QByteArray& bytes);
