@@ -1,0 +1,195 @@
+// A user's way through the real qd5-editor on a virtual X server, with real
+// mouse and keyboard events, against the real emulated box: what the box
+// received comes from its packet log, what the window shows from a grab of
+// the screen and from the windows' titles.
+
+#include "ScenarioRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace scenario;
+
+namespace {
+
+// The colour of the "connected" text of the link label.
+const QColor kOnlineGreen(0, 255, 0);
+
+#define SCENARIO_RIG(rig)                                                  \
+    if (const QString missing = MissingTools(); !missing.isEmpty())        \
+        GTEST_SKIP() << "needs " << missing.toStdString();                 \
+    Rig rig;                                                               \
+    if (!rig.ok())                                                         \
+        GTEST_SKIP() << "no virtual X server: " << rig.why().toStdString()
+
+// Pixels that differ between two pictures of the same size.
+int Differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+int OnlineGreen(Rig& rig) { return CountColour(rig.grabMain(), spots::kLinkLabel, kOnlineGreen, 120); }
+
+TEST(WindowScenarios, ConnectsOverTcpReadsTheBoxAndShowsItOnline)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxTcp());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(60000)) << rig.editorOutput().toStdString();
+    const QString log = rig.boxLog();
+    EXPECT_GE(int(log.count(QRegularExpression("tcp <- read"))), 60) << log.right(2000).toStdString();
+    EXPECT_TRUE(rig.windowExists(QStringLiteral("设备状态")));
+    EXPECT_GT(OnlineGreen(rig), 20);
+}
+
+TEST(WindowScenarios, TypedFrequencyReachesTheBoxOnTheChosenChannel)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+
+    int from = rig.boxLogLines();
+    rig.typeInto(spots::kBand1Freq, QStringLiteral("1000"));
+    // 1000 Hz is step 204 of the frequency table, band 1 of the music EQ.
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("write module 0 slot 11 = 204 "), 5000))
+        << rig.boxLogSince(from).toStdString();
+
+    // The microphone channel: the same spot writes another module.
+    rig.click(spots::kMicTab);
+    from = rig.boxLogLines();
+    rig.typeInto(spots::kMicBand3Freq, QStringLiteral("1000"));
+    const QRegularExpression micWrite("write module ([1-9]\\d*) slot \\d+ = 204 ");
+    EXPECT_TRUE(rig.waitBoxLog(from, micWrite, 5000)) << rig.boxLogSince(from).toStdString();
+}
+
+TEST(WindowScenarios, BoxGoesAwayAndTheLinkButtonReconnects)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+    ASSERT_GT(OnlineGreen(rig), 20);
+
+    rig.stopBox();
+    // About five seconds without heartbeats: the label leaves "connected".
+    EXPECT_TRUE(Rig::waitFor([&] { return OnlineGreen(rig) == 0; }, 15000));
+
+    ASSERT_TRUE(rig.startBoxPty());
+    const int from = rig.boxLogLines();
+    rig.click(spots::kLinkButton);
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("pty <- read .*\\n(.*\\n){30}"), 30000))
+        << rig.boxLogSince(from).right(2000).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return OnlineGreen(rig) > 20; }, 30000));
+}
+
+TEST(WindowScenarios, EnglishSurvivesARestart)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+    ASSERT_TRUE(rig.windowExists(QStringLiteral("设备状态")));
+
+    // The language menu: its second item is "English"; the choice is kept at once.
+    rig.click(spots::kLanguage);
+    rig.xdo({"key", "--delay", "100", "Down", "Down", "Return"});
+    EXPECT_TRUE(Rig::waitFor([&] { return rig.windowExists(QStringLiteral("^Device Status")); }, 5000));
+    EXPECT_FALSE(rig.windowExists(QStringLiteral("设备状态")));
+    rig.stopEditor();
+
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+    EXPECT_TRUE(rig.windowExists(QStringLiteral("^Device Status")));
+    EXPECT_FALSE(rig.windowExists(QStringLiteral("设备状态")));
+}
+
+}  // namespace
+
+namespace {
+
+// Spots of the save panel (its own window).
+const QString kSavePanel = QStringLiteral("^保存面板");
+constexpr Spot kSavePaneButton{767, 155};
+constexpr Spot kSaveDeviceMode{393, 75};
+constexpr Spot kDeviceModeName{197, 75};
+constexpr Spot kPcModeName{255, 373};
+constexpr Spot kPcFirstFile{100, 157};
+constexpr Spot kPcSave{347, 400};
+constexpr Spot kPcUpload{162, 400};
+constexpr Spot kBand5Point{906, 389};
+const QRect kBand1FreqBox{46, 484, 60, 16};
+const QRect kBand5GainBox{302, 793, 60, 16};
+
+TEST(WindowScenarios, DraggingABandPointUpChangesItsGain)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+
+    const QImage before = rig.grabMain().copy(kBand5GainBox);
+    const int from = rig.boxLogLines();
+    rig.drag(kBand5Point, {kBand5Point.x, kBand5Point.y - 90});
+    // Band 5 of the music EQ: its gain slot is written (moves may be merged
+    // into one write), and its gain edit no longer shows 0.0dB.
+    const QRegularExpression gain("write module 0 slot 32 = (\\d+) ");
+    EXPECT_TRUE(rig.waitBoxLog(from, gain, 5000)) << rig.boxLogSince(from).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kBand5GainBox), before) > 40; }, 5000));
+}
+
+TEST(WindowScenarios, SavesADeviceModeUnderItsName)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+
+    rig.click(kSavePaneButton);
+    ASSERT_TRUE(Rig::waitFor([&] { return !rig.findWindow(kSavePanel).isEmpty(); }, 5000));
+    rig.clickIn(kSavePanel, kDeviceModeName);
+    rig.xdo({"key", "End"});
+    rig.xdo({"type", "--delay", "30", "Club"});
+    const int from = rig.boxLogLines();
+    rig.clickIn(kSavePanel, kSaveDeviceMode);
+    ASSERT_TRUE(rig.answer(QStringLiteral("^Confirm")));
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("mode save slot \\d+ \"[^\"]*Club\""), 5000))
+        << rig.boxLogSince(from).toStdString();
+}
+
+TEST(WindowScenarios, PcModeFileBringsBackWhatWasSaved)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+    const QImage before = rig.grabMain().copy(kBand1FreqBox);
+
+    rig.click(kSavePaneButton);
+    ASSERT_TRUE(Rig::waitFor([&] { return !rig.findWindow(kSavePanel).isEmpty(); }, 5000));
+    rig.clickIn(kSavePanel, kPcModeName);
+    rig.xdo({"type", "--delay", "30", "Party"});
+    rig.clickIn(kSavePanel, kPcSave);
+    const QString file = QDir(rig.dir()).filePath("Mode/KxMode/Party.Nddt");
+    ASSERT_TRUE(Rig::waitFor([&] { return QFileInfo::exists(file); }, 5000));
+
+    // Something changes: band 1 goes to 1000 Hz, on the box and on screen.
+    int from = rig.boxLogLines();
+    rig.typeInto(spots::kBand1Freq, QStringLiteral("1000"));
+    ASSERT_TRUE(rig.waitBoxLog(from, QRegularExpression("write module 0 slot 11 = 204 "), 5000));
+    EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kBand1FreqBox), before) > 60; }, 5000));
+
+    // The file goes back to the box, and the window shows the old value.
+    from = rig.boxLogLines();
+    rig.clickIn(kSavePanel, kPcFirstFile);
+    rig.clickIn(kSavePanel, kPcUpload);
+    ASSERT_TRUE(rig.answer(QStringLiteral("^Confirm")));
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("bulk write module 0 from slot 0"), 10000))
+        << rig.boxLogSince(from).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kBand1FreqBox), before) < 30; }, 10000));
+}
+
+}  // namespace
