@@ -115,6 +115,7 @@ namespace {
 const QString kSavePanel = QStringLiteral("^保存面板");
 constexpr Spot kSavePaneButton{767, 155};
 constexpr Spot kSaveDeviceMode{393, 75};
+constexpr Spot kRecallDeviceMode{393, 47};
 constexpr Spot kDeviceModeName{197, 75};
 constexpr Spot kPcModeName{255, 373};
 constexpr Spot kPcFirstFile{100, 157};
@@ -141,7 +142,7 @@ TEST(WindowScenarios, DraggingABandPointUpChangesItsGain)
     EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kBand5GainBox), before) > 40; }, 5000));
 }
 
-TEST(WindowScenarios, SavesADeviceModeUnderItsName)
+TEST(WindowScenarios, SavesAndRecallsADeviceMode)
 {
     SCENARIO_RIG(rig);
     ASSERT_TRUE(rig.startBoxPty());
@@ -158,6 +159,14 @@ TEST(WindowScenarios, SavesADeviceModeUnderItsName)
     ASSERT_TRUE(rig.answer(QStringLiteral("^Confirm")));
     EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("mode save slot \\d+ \"[^\"]*Club\""), 5000))
         << rig.boxLogSince(from).toStdString();
+    rig.answer(QStringLiteral("^提示"));
+
+    // The saved mode is recalled from the box.
+    const int recallFrom = rig.boxLogLines();
+    rig.clickIn(kSavePanel, kRecallDeviceMode);
+    ASSERT_TRUE(rig.answer(QStringLiteral("^Confirm")));
+    EXPECT_TRUE(rig.waitBoxLog(recallFrom, QRegularExpression("mode recall slot 0"), 5000))
+        << rig.boxLogSince(recallFrom).toStdString();
 }
 
 TEST(WindowScenarios, PcModeFileBringsBackWhatWasSaved)
