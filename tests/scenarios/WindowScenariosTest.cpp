@@ -201,4 +201,31 @@ TEST(WindowScenarios, PcModeFileBringsBackWhatWasSaved)
     EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kBand1FreqBox), before) < 30; }, 10000));
 }
 
+constexpr Spot kMicSyncTab{287, 60};
+const QRect kMicSyncBox{116, 307, 80, 16};
+
+TEST(WindowScenarios, MicrophoneSyncTabReachesTheBoxAndShows)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+
+    rig.click(spots::kMicTab);
+    const QImage before = rig.grabMain().copy(kMicSyncBox);
+    const int from = rig.boxLogLines();
+    rig.click(kMicSyncTab);
+    // The link of the two microphones is a parameter of the box, and its
+    // box on the page turns from OFF to ON.
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("write module \\d+ slot \\d+ = 1 "), 5000))
+        << rig.boxLogSince(from).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return Differing(rig.grabMain().copy(kMicSyncBox), before) > 20; }, 5000));
+
+    // Edits on the linked page still reach the box.
+    const int edit = rig.boxLogLines();
+    rig.typeInto(spots::kMicBand3Freq, QStringLiteral("1000"));
+    EXPECT_TRUE(rig.waitBoxLog(edit, QRegularExpression("write module \\d+ slot \\d+ = 204 "), 5000))
+        << rig.boxLogSince(edit).toStdString();
+}
+
 }  // namespace
