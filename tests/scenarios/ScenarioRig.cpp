@@ -72,26 +72,27 @@ Rig::~Rig()
 
 bool Rig::startXvfb()
 {
-    int n = 150;
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = QStringLiteral(":%1").arg(n);
+    // Xvfb picks a free display itself and names it on its output, so that
+    // scenarios running side by side never share one.
     m_xvfb = std::make_unique<QProcess>();
     m_xvfb->setProgram(QStringLiteral("Xvfb"));
-    m_xvfb->setArguments({m_display, "-screen", "0", "1400x1000x24", "-nolisten", "tcp"});
-    m_xvfb->setStandardOutputFile(QProcess::nullDevice());
+    m_xvfb->setArguments({"-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"});
     m_xvfb->setStandardErrorFile(QProcess::nullDevice());
     m_xvfb->start();
     if (!m_xvfb->waitForStarted(5000)) {
         m_why = QStringLiteral("Xvfb did not start");
         return false;
     }
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-    if (!waitFor([&] { return QFileInfo::exists(socket); }, 10000)) {
-        m_why = QStringLiteral("Xvfb did not open %1").arg(socket);
+    QByteArray out;
+    while (!out.contains('\n') && m_xvfb->waitForReadyRead(10000))
+        out += m_xvfb->readAllStandardOutput();
+    bool number = false;
+    const int n = out.trimmed().toInt(&number);
+    if (!number) {
+        m_why = QStringLiteral("Xvfb named no display");
         return false;
     }
+    m_display = QStringLiteral(":%1").arg(n);
     return true;
 }
 
