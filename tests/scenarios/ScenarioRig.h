@@ -27,8 +27,8 @@ const QString kBin = QStringLiteral(QD5_BINARY_DIR);
 // What a scenario needs from the machine; empty when everything is there.
 QString MissingTools();
 
-// Fixed spots of the main window at its design size (1258 x 863, the window
-// sits at the top left corner of a display without a window manager).
+// Fixed spots of the main window at its design size (1258 x 863), relative
+// to the window's top left corner.
 struct Spot {
     int x;
     int y;
