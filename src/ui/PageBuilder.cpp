@@ -74,32 +74,32 @@ FlatButton* PageBuilder::button(QWidget* parent, const QString& name, const QStr
     return b;
 }
 
-QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& spec)
+QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& desc)
 {
     auto* w = new QWidget(parent);
-    named(w, spec.bar + QStringLiteral("Row"));  // the whole row, shown and hidden as one
-    const bool vertical = spec.orientation == Qt::Vertical;
+    named(w, desc.bar + QStringLiteral("Row"));  // the whole row, shown and hidden as one
+    const bool vertical = desc.orientation == Qt::Vertical;
     QBoxLayout* l = row(w, vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    if (!spec.zh.isEmpty() || !spec.en.isEmpty()) {
-        QLabel* caption = label(w, spec.zh, spec.en, spec.labelName);
+    if (!desc.zh.isEmpty() || !desc.en.isEmpty()) {
+        QLabel* caption = label(w, desc.zh, desc.en, desc.labelName);
         if (!vertical)
             caption->setMinimumWidth(86);
         else
             caption->setAlignment(Qt::AlignHCenter);
         l->addWidget(caption, 0, vertical ? Qt::AlignHCenter : Qt::Alignment());
     }
-    auto* b = new ParamBar(spec.orientation, spec.min, spec.max, w);
-    named(b, spec.bar);
+    auto* b = new ParamBar(desc.orientation, desc.min, desc.max, w);
+    named(b, desc.bar);
     l->addWidget(b, 1, vertical ? Qt::AlignHCenter : Qt::Alignment());
-    m_table.setPrimary(spec.module, spec.slot, b);
-    if (!spec.pane.isEmpty()) {
+    m_table.setPrimary(desc.module, desc.slot, b);
+    if (!desc.pane.isEmpty()) {
         auto* p = new ValuePane(w);
-        named(p, spec.pane);
-        Props::SetHint(p, QString::number(spec.kind));
-        m_table.setPane(spec.module, spec.slot, p);
+        named(p, desc.pane);
+        Props::SetHint(p, QString::number(desc.kind));
+        m_table.setPane(desc.module, desc.slot, p);
         l->addWidget(p, 0, vertical ? Qt::AlignHCenter : Qt::Alignment());
     }
-    switch (spec.role) {
+    switch (desc.role) {
     case BarRole::Value:
         QObject::connect(b, &ParamBar::valueChanged, &m_handlers, &PanelHandlers::MicHPFreBarChange);
         break;
@@ -116,30 +116,30 @@ QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& spec)
     return w;
 }
 
-QWidget* PageBuilder::box(QWidget* parent, const BoxSpec& spec)
+QWidget* PageBuilder::box(QWidget* parent, const BoxSpec& desc)
 {
     auto* w = new QWidget(parent);
     QBoxLayout* l = row(w);
-    if (!spec.zh.isEmpty() || !spec.en.isEmpty()) {
-        QLabel* caption = label(w, spec.zh, spec.en, spec.labelName);
+    if (!desc.zh.isEmpty() || !desc.en.isEmpty()) {
+        QLabel* caption = label(w, desc.zh, desc.en, desc.labelName);
         caption->setMinimumWidth(86);
         l->addWidget(caption);
     }
     auto* b = new TypeBox(w);
-    named(b, spec.box);
-    b->addItems(spec.items);
-    Props::SetHint(b, spec.hint);
+    named(b, desc.box);
+    b->addItems(desc.items);
+    Props::SetHint(b, desc.hint);
     l->addWidget(b, 1);
-    m_table.setPrimary(spec.module, spec.slot, b);
-    if (!spec.button.isEmpty()) {
+    m_table.setPrimary(desc.module, desc.slot, b);
+    if (!desc.button.isEmpty()) {
         auto* drop = new FlatButton(QStringLiteral("▾"), w);
-        named(drop, spec.button);
+        named(drop, desc.button);
         drop->setFixedSize(18, 20);
         Props::SetPair(drop, b);
         QObject::connect(drop, &FlatButton::clicked, &m_handlers, &PanelHandlers::MainHPTypeBoxBtnClick);
         l->addWidget(drop);
     }
-    switch (spec.role) {
+    switch (desc.role) {
     case BoxRole::Crossover:
         QObject::connect(b, &TypeBox::activated, &m_handlers, &PanelHandlers::MainHPTypeBoxChange);
         break;

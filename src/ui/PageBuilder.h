@@ -93,9 +93,9 @@ public:
     // A track bar with its value pane: a row [caption | bar | pane]
     // (vertical bars: caption over bar over pane).  bar()/pane() of the
     // returned row are found by name in the table.
-    QWidget* bar(QWidget* parent, const BarSpec& spec);
+    QWidget* bar(QWidget* parent, const BarSpec& desc);
     // A combo box with its caption and drop-down button: [caption | box | btn].
-    QWidget* box(QWidget* parent, const BoxSpec& spec);
+    QWidget* box(QWidget* parent, const BoxSpec& desc);
     // A crossover: type box row and frequency bar row, in one widget.
     // prefix "Mus" with hp = true gives MusHPTypeBox, MusHPTypeBoxBtn, and
     // the frequency bar/pane names given.

@@ -25,17 +25,17 @@ void ViewRefresh::refreshModeLists()
         int slot;
     };
     static const ListSpec kLists[3] = {{"SysModeBox", false, 2}, {"SysMode2Box", true, 34}, {"SysMode3Box", true, 34}};
-    for (const ListSpec& spec : kLists) {
-        auto* box = m_panels.get<QComboBox>(spec.name);
+    for (const ListSpec& desc : kLists) {
+        auto* box = m_panels.get<QComboBox>(desc.name);
         if (!box)
             continue;
         const QSignalBlocker quiet(box);
         box->clear();
         for (int i = 0; i < kModeSlotCount; ++i) {
-            const QString& name = spec.hint ? report.HintModeNames[size_t(i)] : report.ModeNames[size_t(i)];
+            const QString& name = desc.hint ? report.HintModeNames[size_t(i)] : report.ModeNames[size_t(i)];
             box->addItem(QString::number(i + 1) + QLatin1Char('-') + name);
         }
-        const int item = ctx.view().get(30, spec.slot);
+        const int item = ctx.view().get(30, desc.slot);
         box->setCurrentIndex(item >= 0 && item < box->count() ? item : -1);
     }
     if (QWidget* save = m_panels.widget("SysSaveModeBtn"))

@@ -132,7 +132,7 @@ QWidget* ColumnCaptions(PageBuilder& b, QWidget* parent, QWidget* column, BandFa
 
 } // namespace
 
-QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& spec)
+QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& desc)
 {
     auto* w = new QWidget(parent);
     auto* outer = new QVBoxLayout(w);
@@ -141,25 +141,25 @@ QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& spe
 
     // The band strip in its scroll area; the buttons do the scrolling.
     auto* scroll = new QScrollArea(w);
-    b.named(scroll, QString::fromLatin1(spec.scrollBox));
+    b.named(scroll, QString::fromLatin1(desc.scrollBox));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    QWidget* strip = b.bandStrip(scroll, spec.family, BandFamilyOf(spec.family).firstBand, spec.bandCount);
+    QWidget* strip = b.bandStrip(scroll, desc.family, BandFamilyOf(desc.family).firstBand, desc.bandCount);
     strip->layout()->setSpacing(kScrolledStripSpacing);
     scroll->setWidget(strip);
-    scroll->setFixedWidth(spec.visibleColumns * (kBandColumnWidth + kScrolledStripSpacing) - kScrolledStripSpacing);
+    scroll->setFixedWidth(desc.visibleColumns * (kBandColumnWidth + kScrolledStripSpacing) - kScrolledStripSpacing);
 
     // Scroll buttons: "EQ 1-10" pressed, the other one inactive and grey.
     auto* buttons = new QWidget(w);
     auto* bl = new QHBoxLayout(buttons);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->setSpacing(6);
-    FlatButton* left = b.button(buttons, QString::fromLatin1(spec.leftButton), QString::fromLatin1(spec.leftCaption),
-                                QString::fromLatin1(spec.leftCaption));
-    FlatButton* right = b.button(buttons, QString::fromLatin1(spec.rightButton),
-                                 QString::fromLatin1(spec.rightCaption), QString::fromLatin1(spec.rightCaption));
+    FlatButton* left = b.button(buttons, QString::fromLatin1(desc.leftButton), QString::fromLatin1(desc.leftCaption),
+                                QString::fromLatin1(desc.leftCaption));
+    FlatButton* right = b.button(buttons, QString::fromLatin1(desc.rightButton),
+                                 QString::fromLatin1(desc.rightCaption), QString::fromLatin1(desc.rightCaption));
     for (FlatButton* button : {left, right}) {
         button->setProperty("bilingual", false);
         button->setFixedSize(90, 22);
@@ -178,8 +178,8 @@ QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& spe
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
-    if (spec.columnCaptions && strip->layout()->count() > 0)
-        body->addWidget(ColumnCaptions(b, w, strip->layout()->itemAt(0)->widget(), spec.family));
+    if (desc.columnCaptions && strip->layout()->count() > 0)
+        body->addWidget(ColumnCaptions(b, w, strip->layout()->itemAt(0)->widget(), desc.family));
     body->addWidget(scroll);
     body->addStretch(1);
     outer->addLayout(body, 1);

@@ -58,4 +58,4 @@ inline constexpr int kScrolledStripSpacing = 2;
 
 // Scroll buttons above, then [captions | scroll area with the band strip].
 // The left button starts pressed; both carry the scroll area as their Pair.
-QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& spec);
+QWidget* ScrolledBandStrip(PageBuilder& b, QWidget* parent, const StripSpec& desc);
