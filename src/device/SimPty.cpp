@@ -31,7 +31,7 @@ SimPty::SimPty(EmulatedBox& box, QObject* parent)
                              deliver(m_box.receivePacket(packet));
                          },
                          {}});
-    m_peerCheck.setInterval(100);
+    m_peerCheck.setInterval(kPeerCheckMs);
     connect(&m_peerCheck, &QTimer::timeout, this, &SimPty::checkPeer);
 }
 

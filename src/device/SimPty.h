@@ -21,8 +21,14 @@ class QSocketNotifier;
 class SimPty : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kPeerCheckMs = 100;
+
     explicit SimPty(EmulatedBox& box, QObject* parent = nullptr);
     ~SimPty() override;
+
+    // How often a pty without a peer looks for one (kPeerCheckMs unless
+    // set).  A link run faster than the box's pace wants it as much faster.
+    void setPeerCheckInterval(int ms) { m_peerCheck.setInterval(ms > 0 ? ms : kPeerCheckMs); }
 
     // Creates the pseudo-terminal; false with errorString() on failure.
     bool open();

@@ -9,11 +9,12 @@
 
 #include <QElapsedTimer>
 
-EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent)
+EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirectory, const LinkTiming& timing,
+                             QObject* parent)
     : QObject(parent), m_dialogs(dialogs)
 {
     ApplyStartupContent(m_store, &m_view);
-    m_link = std::make_unique<LinkStack>(m_store, m_view, m_selection, dialogs);
+    m_link = std::make_unique<LinkStack>(m_store, m_view, m_selection, dialogs, timing);
     m_library = std::make_unique<ModeLibrary>(modeDirectory, m_store, dialogs);
     m_library->setLanguageSource([this] { return m_language; });
     m_library->setUploadRequest([this](int uMode) { session().DisCheckWindow(uMode); });

@@ -44,7 +44,10 @@ struct TransportOptions {
 class EditorContext : public QObject, public SessionUi {
     Q_OBJECT
 public:
-    EditorContext(DialogService& dialogs, const QString& modeDirectory, QObject* parent = nullptr);
+    // The link runs at `timing` (the box's pace unless a test asks for a
+    // faster one).
+    EditorContext(DialogService& dialogs, const QString& modeDirectory, const LinkTiming& timing = {},
+                  QObject* parent = nullptr);
     ~EditorContext() override;
 
     ParameterStore& store() { return m_store; }

@@ -71,8 +71,7 @@ void LinkSession::Timer1Timer()
 
     if (m_flags.DeviceAnswered) {
         DisCheckWindow(4);
-        m_timer2.setInterval(m_values.linkType == LinkType::Tcp ? kTransferIntervalTcpMs
-                                                                 : kTransferIntervalMs);
+        m_timer2.setInterval(m_timing.transferMsFor(m_values.linkType == LinkType::Tcp));
         updatePhase();
         return;
     }

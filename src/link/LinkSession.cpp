@@ -7,7 +7,7 @@
 
 LinkSession::LinkSession(ParameterStore& store, ViewImage& view, ChannelSelection& selection,
                          DeviceReport& report, LinkFlags& flags, DialogService& dialogs,
-                         QObject* parent)
+                         const LinkTiming& timing, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_view(view)
@@ -15,13 +15,14 @@ LinkSession::LinkSession(ParameterStore& store, ViewImage& view, ChannelSelectio
     , m_report(report)
     , m_flags(flags)
     , m_dialogs(dialogs)
+    , m_timing(timing)
     , m_transfer(*this, store, report)
     , m_writer(*this, store, view, selection)
     , m_modes(*this, m_writer, report, dialogs)
 {
-    m_timer1.setInterval(kSearchIntervalMs);
-    m_timer2.setInterval(kTransferIntervalStartMs);
-    m_holdTimer.setInterval(kHoldIntervalMs);
+    m_timer1.setInterval(m_timing.searchMs);
+    m_timer2.setInterval(m_timing.transferStartMs);
+    m_holdTimer.setInterval(m_timing.holdMs);
     connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(&m_timer2, &QTimer::timeout, this, [this] { transferTick(); });
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { holdTick(); });

@@ -20,7 +20,9 @@
 // Timers (at most one runs): Timer1 1000 ms search steps (Timer1Timer),
 // Timer2 bulk transfer (100 ms until the box answers a search, then 50 ms,
 // 160 ms on TCP; Timer2Timer), HoldTimer 20 ms write queue and heartbeat
-// (HoldTimerTimer).  Tests call the tick functions directly.
+// (HoldTimerTimer).  The intervals come in one LinkTiming; everything else
+// counts ticks.  Tests call the tick functions directly, or run the timers
+// at a faster LinkTiming.
 //
 // Every way off line (DisCheckWindow 7 or 9: silence, exhausted retries, HID
 // removal, a closed connection; the user's disconnect; closing the program)
@@ -35,6 +37,7 @@
 #include "link/LinkControl.h"
 #include "link/LinkEvent.h"
 #include "link/LinkIndication.h"
+#include "link/LinkTiming.h"
 #include "link/Transport.h"
 #include "link/ModeCommands.h"
 #include "link/WriteQueue.h"
@@ -53,17 +56,12 @@ class SessionUi;
 class LinkSession : public QObject, public LinkControl {
     Q_OBJECT
 public:
-    static constexpr int kSearchIntervalMs = 1000;
-    static constexpr int kTransferIntervalStartMs = 100;
-    static constexpr int kTransferIntervalMs = 50;     // USB HID and serial
-    static constexpr int kTransferIntervalTcpMs = 160;
-    static constexpr int kHoldIntervalMs = 20;
     static constexpr int kHidProbes = 2;     // USB HID probes before the serial ports
     static constexpr int kTcpProbes = 2;     // probes after the connecting one: three seconds of TCP
 
     LinkSession(ParameterStore& store, ViewImage& view, ChannelSelection& selection,
                 DeviceReport& report, LinkFlags& flags, DialogService& dialogs,
-                QObject* parent = nullptr);
+                const LinkTiming& timing = {}, QObject* parent = nullptr);
     ~LinkSession() override;
 
     // --- wiring -------------------------------------------------------
@@ -136,6 +134,7 @@ public:
     bool transferTimerActive() const { return m_timer2.isActive(); }
     bool holdTimerActive() const { return m_holdTimer.isActive(); }
     int transferInterval() const { return m_timer2.interval(); }
+    const LinkTiming& timing() const { return m_timing; }
 
     // LinkControl
     SessionValues& values() override { return m_values; }
@@ -186,6 +185,7 @@ private:
     DeviceReport& m_report;
     LinkFlags& m_flags;
     DialogService& m_dialogs;
+    const LinkTiming m_timing;
     SessionUi* m_ui = nullptr;
     std::array<QPointer<Transport>, 3> m_transports;
 

@@ -3,10 +3,10 @@
 #include "link/Transport.h"
 
 LinkStack::LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& selection,
-                     DialogService& dialogs, QObject* parent)
+                     DialogService& dialogs, const LinkTiming& timing, QObject* parent)
     : QObject(parent)
 {
-    m_session = std::make_unique<LinkSession>(store, view, selection, m_report, m_flags, dialogs);
+    m_session = std::make_unique<LinkSession>(store, view, selection, m_report, m_flags, dialogs, timing);
     m_handler = std::make_unique<IncomingHandler>(
         store, m_flags, m_report, dialogs,
         [this](const QByteArray& packet) { m_session->sendPacket(packet); });

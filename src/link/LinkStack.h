@@ -1,7 +1,8 @@
 #pragma once
 // The whole link put together: the session, the incoming handler, one
 // receive path per transport and the link history.  The editor, the
-// command-line client and the tests build one of these over their images.
+// command-line client and the tests build one of these over their images,
+// at the box's pace or, in tests over real sockets, at a faster LinkTiming.
 //
 //   Transport --received--> LinkReceiver --> IncomingHandler --> store, report, flags
 //       ^                                          | echo
@@ -20,7 +21,7 @@ class LinkStack : public QObject {
     Q_OBJECT
 public:
     LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& selection,
-              DialogService& dialogs, QObject* parent = nullptr);
+              DialogService& dialogs, const LinkTiming& timing = {}, QObject* parent = nullptr);
     ~LinkStack() override;
 
     // Adds the transport of its link type (taking ownership when it has no

@@ -1,7 +1,9 @@
-// qd5ctl's promises about what it did: set succeeds only for values the box
-// holds, commands are not written as parameters, an interrupted run says so
-// in its exit code, file names are checked before they are used, and a box
-// that goes away or misbehaves ends the run instead of hanging it.
+// qd5ctl's promises about what it did, as a program: commands are not
+// written as parameters, an interrupted run says so in its exit code, file
+// names are checked before they are used, and a box that goes away or
+// misbehaves ends the run instead of hanging it.  (That set succeeds only
+// for values the box holds, and a serial port that cannot be opened, run in
+// process: tests/live.)
 
 #include "CtlProcess.h"
 
@@ -21,32 +23,6 @@ using e2e::ctl;
 using e2e::CtlRun;
 using e2e::RunningCtl;
 using e2e::Sim;
-
-// (A box that stores what it acknowledges is CtlE2E.SetThenGetAndModeSaveAndRecall.)
-TEST(CtlSafety, SetSucceedsOnlyForValuesTheBoxHolds)
-{
-    struct Case {
-        QStringList faults;
-        QStringList writes;
-        int exitCode;
-        QString out, err;
-    };
-    const Case cases[] = {
-        // The write's acknowledgement is lost; a heartbeat reply lets the
-        // run go on, and the read-back finds the value in the box.
-        {{"--drop-ack-every", "2"}, {"3:17", "99"}, 0, "3:17 99\n", ""},
-        // Acknowledged but not stored.
-        {{"--ignore-writes"}, {"3:17", "99", "30:3", "1"}, 3, "", "not confirmed by the box: 3:17 holds"},
-    };
-    for (const Case& c : cases) {
-        Sim sim(c.faults);
-        ASSERT_TRUE(sim.ok());
-        const CtlRun r = ctl(QStringList {"--serial", sim.pty(), "set"} + c.writes);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.faults.join(' ').toStdString() << r.err.toStdString();
-        EXPECT_EQ(r.out, c.out) << c.faults.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
-    }
-}
 
 TEST(CtlSafety, SetRefusesTheBoxsCommandsAndPointsToTheirSubcommands)
 {
@@ -160,14 +136,6 @@ TEST(CtlSafety, FileNameThatIsNotUtf8Opens)
     EXPECT_EQ(p.exitCode(), 4) << err.toStdString();
     // Opened and read (its content is refused), not "cannot read".
     EXPECT_TRUE(err.contains("damaged")) << err.toStdString();
-}
-
-TEST(CtlSafety, SerialPortThatCannotBeOpenedSaysWhy)
-{
-    const CtlRun r = ctl({"--serial", "/nonexistent/qd5-tty", "read"}, 30000);
-    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("box not found")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("No such file or directory")) << r.err.toStdString();
 }
 
 TEST(CtlSafety, BoxClosingTheConnectionEndsTheRunAtOnce)

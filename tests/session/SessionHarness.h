@@ -82,7 +82,7 @@ struct SessionHarness {
             ++now;
             deliverAll();  // the box answers within a millisecond
             maxTimersSeen = std::max(maxTimersSeen, activeTimers());
-            if (s.searchTimerActive() && ++m_elapsed[0] >= LinkSession::kSearchIntervalMs) {
+            if (s.searchTimerActive() && ++m_elapsed[0] >= s.timing().searchMs) {
                 m_elapsed[0] = 0;
                 s.searchTick();
                 deliverAll();
@@ -96,7 +96,7 @@ struct SessionHarness {
             } else if (!s.transferTimerActive()) {
                 m_elapsed[1] = 0;
             }
-            if (s.holdTimerActive() && ++m_elapsed[2] >= 20) {
+            if (s.holdTimerActive() && ++m_elapsed[2] >= s.timing().holdMs) {
                 m_elapsed[2] = 0;
                 s.holdTick();
                 deliverAll();

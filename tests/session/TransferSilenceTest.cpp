@@ -46,7 +46,7 @@ TEST(TransferSilence, StrayAcknowledgementDuringTheFullReadDoesNotStallIt)
 
 TEST(TransferSilence, SilentBoxEndsReloadsAndDownloadsOffLine)
 {
-    constexpr qint64 kTick = LinkSession::kTransferIntervalTcpMs;
+    constexpr qint64 kTick = LinkTiming {}.transferTcpMs;
     struct Case {
         const char* name;
         std::function<void(SessionHarness&)> start;

@@ -76,7 +76,7 @@ struct EditorHarness {
         for (qint64 i = 0; i < ms; ++i) {
             ++now;
             tcp->deliver();
-            if (s.searchTimerActive() && ++m_elapsed[0] >= LinkSession::kSearchIntervalMs) {
+            if (s.searchTimerActive() && ++m_elapsed[0] >= s.timing().searchMs) {
                 m_elapsed[0] = 0;
                 s.searchTick();
             } else if (!s.searchTimerActive()) {
@@ -88,7 +88,7 @@ struct EditorHarness {
             } else if (!s.transferTimerActive()) {
                 m_elapsed[1] = 0;
             }
-            if (s.holdTimerActive() && ++m_elapsed[2] >= LinkSession::kHoldIntervalMs) {
+            if (s.holdTimerActive() && ++m_elapsed[2] >= s.timing().holdMs) {
                 m_elapsed[2] = 0;
                 s.holdTick();
             } else if (!s.holdTimerActive()) {

@@ -2,8 +2,8 @@
 // pseudo-terminal (TCP where serial ports are not built in): the search
 // finds the box, a full read brings it on line, a mode saved from the save
 // panel lands in the box, and recalling it reads the box again and the
-// panels show the saved setting.  The link runs on its own timers; the test
-// waits for states, each wait bounded.
+// panels show the saved setting.  The link runs on its own timers, faster
+// than the box's pace; the test waits for states, each wait bounded.
 
 #include "editor/EditorContext.h"
 #include "ui/AutoCloseMessage.h"
@@ -66,7 +66,9 @@ TEST(ModesAgainstSim, SavedModeRecalledFromTheBoxShowsInThePanels)
 
     ScriptedDialogs dialogs;
     QTemporaryDir modes;
-    EditorContext ctx(dialogs, modes.path());
+    // The link at five times the box's pace (search steps of 200 ms, still
+    // longer than the emulator's 100 ms look for a newly opened pty).
+    EditorContext ctx(dialogs, modes.path(), LinkTiming {}.faster(5));
     ChannelPanels panels(ctx);
     MainWindow window(ctx, panels);
     SavePanel save(panels, &window);

@@ -19,8 +19,8 @@
 
 void ConsoleDialogs::inform(const QString& text, const QString& caption, DialogIcon)
 {
-    if (verbose)
-        QTextStream(stderr) << "notice: " << text << " (" << caption << ")\n";
+    if (verbose && err)
+        *err << "notice: " << text << " (" << caption << ")" << Qt::endl;
 }
 
 DialogButton ConsoleDialogs::ask(const QString&, const QString&, DialogButtons buttons, DialogIcon)
@@ -53,16 +53,25 @@ CtlClient::CtlClient(CtlOptions options, QObject* parent)
     : QObject(parent), m_opt(std::move(options)), m_out(stdout), m_err(stderr)
 {
     m_dialogs.verbose = m_opt.verbose;
+    m_dialogs.err = &m_err;
     m_clock.start();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         finish(ExitLinkLost, QString("timed out after %1 s").arg(m_opt.timeoutSeconds));
     });
-    m_writesCheck.setInterval(LinkSession::kHoldIntervalMs);
+    m_writesCheck.setInterval(m_opt.timing.holdMs);
     connect(&m_writesCheck, &QTimer::timeout, this, &CtlClient::checkWritesDone);
 }
 
 CtlClient::~CtlClient() = default;
+
+void CtlClient::setOutput(QIODevice* out, QIODevice* err)
+{
+    m_out.flush();
+    m_err.flush();
+    m_out.setDevice(out);
+    m_err.setDevice(err);
+}
 
 QString CtlClient::seconds() const
 {
@@ -121,7 +130,7 @@ void CtlClient::start()
         }
     }
 
-    m_stack = std::make_unique<LinkStack>(m_store, m_view, m_selection, m_dialogs);
+    m_stack = std::make_unique<LinkStack>(m_store, m_view, m_selection, m_dialogs, m_opt.timing);
     LinkSession& s = m_stack->session();
     connect(&s, &LinkSession::phaseChanged, this, &CtlClient::onPhase);
     connect(&s, &LinkSession::packetSent, this, [this](const QByteArray& p, LinkType l) {

@@ -20,10 +20,11 @@
 class CtlReadBack;
 class StreamAssembler;
 
-// Notices go to stderr (with --verbose); questions are never asked.
+// Notices go to the error stream (with --verbose); questions are never asked.
 class ConsoleDialogs : public DialogService {
 public:
     bool verbose = false;
+    QTextStream* err = nullptr;
     void inform(const QString& text, const QString& caption, DialogIcon icon) override;
     DialogButton ask(const QString& text, const QString& caption, DialogButtons buttons,
                      DialogIcon icon) override;
@@ -34,6 +35,10 @@ class CtlClient : public QObject {
 public:
     explicit CtlClient(CtlOptions options, QObject* parent = nullptr);
     ~CtlClient() override;
+
+    // Where the output and the error lines go (standard output and standard
+    // error unless set); before start().
+    void setOutput(QIODevice* out, QIODevice* err);
 
     // Checks the input files and starts the search; false (after finish())
     // when there is nothing to start.

@@ -1,6 +1,8 @@
 #pragma once
 // qd5ctl's command line: the link choice, the command and its arguments.
 
+#include "link/LinkTiming.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,6 +30,10 @@ struct CtlOptions {
     QString serialPath;  // empty: no serial port offered
     bool useHid = false;
     int timeoutSeconds = 300;  // whole run, except for watch
+    // The link's pace.  The program always runs at the box's pace; a test
+    // that runs the client in process against an emulated box may set a
+    // faster one (there is no command-line switch for it).
+    LinkTiming timing;
 
     CtlCommand command = CtlCommand::Read;
     QString outFile;                             // read --out (for messages)

@@ -29,7 +29,7 @@ CtlReadBack::CtlReadBack(LinkSession& session, ParameterStore& store,
         else
             m_writes.push_back({address, value});
     }
-    m_timer.setInterval(kTickMs);
+    m_timer.setInterval(m_session.timing().holdMs);
     connect(&m_timer, &QTimer::timeout, this, &CtlReadBack::tick);
 }
 

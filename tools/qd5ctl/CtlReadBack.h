@@ -24,8 +24,8 @@ class LinkSession;
 class CtlReadBack : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTickMs = 20;
-    static constexpr int kAnswerTicks = 50;  // one second per try
+    // Ticks at the session's hold interval.
+    static constexpr int kAnswerTicks = 50;  // one second per try at the box's pace
     static constexpr int kTries = 3;
 
     CtlReadBack(LinkSession& session, ParameterStore& store, std::vector<std::pair<int, int>> writes,
