@@ -229,3 +229,58 @@ TEST(WindowScenarios, MicrophoneSyncTabReachesTheBoxAndShows)
 }
 
 }  // namespace
+
+namespace {
+
+// Spots of the system panel (its own window). The scenario puts the panel at
+// a fixed place of the screen, so that a grab finds its buttons.
+const QString kSystemPanel = QStringLiteral("^系统面板");
+constexpr Spot kSystemPaneButton{709, 155};
+constexpr Spot kSystemPanelAt{600, 300};
+constexpr Spot kSingButton{175, 409};
+constexpr Spot kDanceButton{244, 409};
+const QRect kSingButtonBox{143, 397, 64, 24};
+const QRect kDanceButtonBox{212, 397, 64, 24};
+// The frame and caption colour of a marked button.
+const QColor kMarkedOrange(246, 152, 62);
+
+// Pixels of a scene button of the system panel in the marked colour.
+int MarkedPixels(Rig& rig, const QRect& button)
+{
+    return CountColour(rig.grab(), button.translated(kSystemPanelAt.x, kSystemPanelAt.y), kMarkedOrange, 60);
+}
+
+TEST(WindowScenarios, SceneButtonsOfTheSystemPanelReachTheBoxAndShowTheScene)
+{
+    SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxPty());
+    ASSERT_TRUE(rig.startEditor());
+    ASSERT_TRUE(rig.waitOnline(30000)) << rig.editorOutput().toStdString();
+
+    rig.click(kSystemPaneButton);
+    QString panel;
+    ASSERT_TRUE(Rig::waitFor([&] { return !(panel = rig.findWindow(kSystemPanel)).isEmpty(); }, 5000));
+    ASSERT_TRUE(rig.xdo({"windowmove", "--sync", panel, QString::number(kSystemPanelAt.x),
+                         QString::number(kSystemPanelAt.y)}));
+    // The box starts in manual mode with the singing scene: only Sing is marked.
+    ASSERT_TRUE(Rig::waitFor([&] { return MarkedPixels(rig, kSingButtonBox) > 100; }, 5000));
+    ASSERT_EQ(MarkedPixels(rig, kDanceButtonBox), 0);
+
+    // Dance: the scene slot of the box becomes 1, and the mark moves over.
+    int from = rig.boxLogLines();
+    rig.clickIn(kSystemPanel, kDanceButton);
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("write module 0 slot 86 = 1 "), 5000))
+        << rig.boxLogSince(from).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return MarkedPixels(rig, kDanceButtonBox) > 100; }, 5000));
+    EXPECT_EQ(MarkedPixels(rig, kSingButtonBox), 0);
+
+    // Back to singing: the slot goes back to 0, and Sing is marked again.
+    from = rig.boxLogLines();
+    rig.clickIn(kSystemPanel, kSingButton);
+    EXPECT_TRUE(rig.waitBoxLog(from, QRegularExpression("write module 0 slot 86 = 0 "), 5000))
+        << rig.boxLogSince(from).toStdString();
+    EXPECT_TRUE(Rig::waitFor([&] { return MarkedPixels(rig, kSingButtonBox) > 100; }, 5000));
+    EXPECT_EQ(MarkedPixels(rig, kDanceButtonBox), 0);
+}
+
+}  // namespace
