@@ -4,7 +4,8 @@
 #
 #   tools/fuzz.sh [seconds-per-target] [target...]
 #
-# Seconds default to $QD5_FUZZ_SECONDS or 60.  Each target keeps its corpus
+# Seconds default to $QD5_FUZZ_SECONDS or 60; the targets run side by side,
+# up to one per core.  Each target keeps its corpus
 # in build-fuzz/corpus/<target>; seed inputs in fuzz/seeds/<target> are read
 # too.  Crashes land in build-fuzz/artifacts/<target>/.  Exits non-zero when a
 # target finds a failure.
@@ -32,24 +33,41 @@ else
   done
 fi
 
-status=0
-for t in "${targets[@]}"; do
-  exe="$dir/fuzz/$t"
-  corpus="$dir/corpus/$t"
-  artifacts="$dir/artifacts/$t"
+# One target's run; its summary goes to <dir>/<target>.summary.
+run_target() {
+  local t="$1" exe="$dir/fuzz/$1" corpus="$dir/corpus/$1" artifacts="$dir/artifacts/$1"
+  local log="$dir/$1.log" summary="$dir/$1.summary"
   mkdir -p "$corpus" "$artifacts"
-  seeds=()
+  local seeds=()
   [ -d "fuzz/seeds/$t" ] && seeds+=("fuzz/seeds/$t")
-  echo "== $t: ${seconds}s"
-  log="$dir/$t.log"
-  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
-       -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|^#[0-9]+.*DONE' "$log" || true
-    echo "   corpus: $(find "$corpus" -type f | wc -l) inputs"
-  else
-    echo "   FAILED, see $log and $artifacts"
-    tail -n 40 "$log"
-    status=1
-  fi
+  {
+    echo "== $t: ${seconds}s"
+    if "$exe" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
+         -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+      grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|^#[0-9]+.*DONE' "$log" || true
+      echo "   corpus: $(find "$corpus" -type f | wc -l) inputs"
+    else
+      echo "   FAILED, see $log and $artifacts"
+      tail -n 40 "$log"
+      return 1
+    fi
+  } >"$summary" 2>&1
+}
+
+# The targets run side by side, as many at a time as there are cores
+# ($QD5_FUZZ_PARALLEL to choose); each keeps its own time bound.
+parallel="${QD5_FUZZ_PARALLEL:-$(nproc)}"
+status=0
+pids=()
+names=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do sleep 1; done
+  run_target "$t" &
+  pids+=("$!")
+  names+=("$t")
+done
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$dir/${names[$i]}.summary"
 done
 exit "$status"
