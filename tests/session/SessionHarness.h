@@ -7,6 +7,7 @@
 #include "device/EmulatedBox.h"
 #include "device/InProcessTransport.h"
 #include "link/LinkStack.h"
+#include "link/LinkTiming.h"
 #include "link/SessionUi.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,8 @@ struct SessionHarness {
     ChannelSelection selection;
     EmulatedBox streamBox {EmulatedBox::Framing::Stream};
     EmulatedBox hidBox {EmulatedBox::Framing::HidReports};
-    LinkStack stack {store, view, selection, dialogs};
+    LinkTiming timing;  // the box's pace unless the harness is given another
+    LinkStack stack {store, view, selection, dialogs, timing};
     InProcessTransport* hid = new InProcessTransport(LinkType::UsbHid, hidBox);
     InProcessTransport* serial = new InProcessTransport(LinkType::Serial, streamBox);
     InProcessTransport* tcp = new InProcessTransport(LinkType::Tcp, streamBox);
@@ -50,7 +52,9 @@ struct SessionHarness {
     int maxTimersSeen = 0;
 
     // Which links the box is reachable on.
-    SessionHarness(bool hidAttached, const QStringList& ports, const QString& boxPort, bool tcpReachable)
+    SessionHarness(bool hidAttached, const QStringList& ports, const QString& boxPort, bool tcpReachable,
+                   const LinkTiming& pace = {})
+        : timing(pace)
     {
         hid->setAttached(hidAttached);
         serial->setPorts(ports, boxPort);
