@@ -364,3 +364,24 @@ TEST_F(LinkWindowsTest, ConnectionClosedByTheBoxShowsOffLineDuringAReadAndOnLine
 }
 
 } // namespace
+
+TEST_F(LinkWindowsTest, AModeSavedWithAnEmptyNameIsRecalledAfterItsQuestion)
+{
+    ASSERT_TRUE(h.goOnline());
+    choose("SysModeBox", 6);
+    h.w<QLineEdit>("PresetModeEdit")->clear();
+    h.dialogs.queueAnswer(DialogButton::Yes);
+    click("SysSaveModeBtn");
+    EXPECT_EQ(h.dialogs.shown().front().text, QStringLiteral("保存当前模式为 7-?"));
+    runUntilOnline();
+    EXPECT_EQ(h.dialogs.lastText(), QStringLiteral("保存成功!"));
+    auto* box = h.w<TypeBox>("SysModeBox");
+    EXPECT_EQ(box->currentIndex(), 6);
+
+    const size_t asked = h.dialogs.shown().size();
+    h.dialogs.queueAnswer(DialogButton::Yes);
+    click("SysLoadModeBtn");
+    ASSERT_EQ(h.dialogs.shown().size(), asked + 1);
+    EXPECT_EQ(h.dialogs.shown().back().text, QStringLiteral("模式切换为") + box->itemText(6) + u'?');
+    EXPECT_EQ(h.box.modeName(6), QString());
+}
