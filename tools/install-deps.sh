@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config ccache
       qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
       libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-      clang libclang-rt-14-dev xvfb xauth xdotool fonts-noto-cjk pulseaudio pulseaudio-utils)
+      clang libclang-rt-14-dev xvfb xauth xdotool fonts-noto-cjk pulseaudio pulseaudio-utils
+      openbox x11-utils dbus-x11 at-spi2-core python3-pyatspi imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
