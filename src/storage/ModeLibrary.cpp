@@ -10,8 +10,57 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads a mode file through its own bytes.  Anything but a regular file (a
+// folder, a FIFO, a device, also behind a link) counts as missing; it is
+// opened without blocking and without becoming a terminal, then checked.
+enum class ReadOutcome { Read, Missing, TooLarge };
+
+ReadOutcome readRegularFile(const QByteArray& path, QByteArray* out)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadOutcome::Missing;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadOutcome::Missing;
+    }
+    out->clear();
+    char buf[65536];
+    ReadOutcome outcome = ReadOutcome::Read;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            outcome = ReadOutcome::Missing;
+            break;
+        }
+        if (n == 0)
+            break;
+        out->append(buf, n);
+        if (out->size() > kMaxModeFileBytes) {
+            outcome = ReadOutcome::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    return outcome;
+}
+
+} // namespace
 
 QString ModeDirectory()
 {
@@ -84,6 +133,28 @@ ModeLibrary::ModeLibrary(const QString& modeDirectory, ParameterStore& store, Di
 {
 }
 
+const ListedModeFile* ModeLibrary::listed(ModeFileKind kind, const QString& name) const
+{
+    const QByteArray own = QFile::encodeName(name);
+    const ListedModeFile* first = nullptr;
+    for (const ListedModeFile& f : m_files[index(kind)]) {
+        if (f.name != name)
+            continue;
+        if (f.fileStem == own)
+            return &f;
+        if (!first)
+            first = &f;
+    }
+    return first;
+}
+
+QByteArray ModeLibrary::nativePath(ModeFileKind kind, const QString& name) const
+{
+    const ListedModeFile* f = listed(kind, name);
+    return QFile::encodeName(folder(kind)) + '/' + (f ? f->fileStem : QFile::encodeName(name))
+        + ModeExtension(kind).toLatin1();
+}
+
 QString ModeLibrary::filePath(ModeFileKind kind, const QString& name) const
 {
     return folder(kind) + QLatin1Char('/') + name + ModeExtension(kind);
@@ -99,9 +170,10 @@ void ModeLibrary::show(const QString& chinese, const QString& english)
     ShowBilingualMessage(m_dialogs, language(), chinese, english);
 }
 
-bool ModeLibrary::refuseUnsafe(const QString& name)
+bool ModeLibrary::refuseUnsafe(ModeFileKind kind, const QString& name)
 {
-    if (IsSafeModeName(name))
+    // A listed name is one entry of the folder, whatever its characters.
+    if (IsSafeModeName(name) || (!name.isEmpty() && listed(kind, name)))
         return false;
     show(QStringLiteral("模式名称无效: 不能含有路径、\"..\"、设备名或 \\ / : * ? \" < > | 等字符!"),
          QStringLiteral("Invalid mode name: it must not contain a path, \"..\", a device name "
@@ -111,32 +183,68 @@ bool ModeLibrary::refuseUnsafe(const QString& name)
 
 QStringList ModeLibrary::ListModeFiles(ModeFileKind kind)
 {
-    const QString pattern = QLatin1Char('*') + ModeExtension(kind) + QLatin1Char('*');
-    QDir dir(folder(kind));
-    QStringList files = dir.entryList(QStringList {pattern}, QDir::Files | QDir::Hidden, QDir::NoSort);
-    std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    // Read with the file system's own bytes: QDir would turn a name that is
+    // not valid UTF-8 into one that opens nothing.
+    const QByteArray extension = ModeExtension(kind).toLatin1();
+    std::vector<ListedModeFile> files;
+    if (DIR* dir = ::opendir(QFile::encodeName(folder(kind)).constData())) {
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray fileName(entry->d_name);
+            if (fileName.size() <= extension.size() || !fileName.endsWith(extension))
+                continue;
+            struct stat st {};
+            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            const QByteArray stem = fileName.chopped(extension.size());
+            files.push_back({QFile::decodeName(stem), stem});
+        }
+        ::closedir(dir);
+    }
+    std::sort(files.begin(), files.end(), [](const ListedModeFile& a, const ListedModeFile& b) {
+        if (const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive); c != 0)
+            return c < 0;
+        if (const int c = QString::compare(a.name, b.name, Qt::CaseSensitive); c != 0)
+            return c < 0;
+        return a.fileStem < b.fileStem;
     });
     QStringList names;
-    names.reserve(files.size());
-    for (const QString& f : files)
-        names << StripModeExtension(f);
+    names.reserve(qsizetype(files.size()));
+    for (const ListedModeFile& f : files)
+        names << f.name;
+    m_files[index(kind)] = std::move(files);
     m_names[index(kind)] = names;
     return names;
 }
 
-ModeFileOutcome ModeLibrary::SaveModeFile(ModeFileKind kind, const QString& name)
+bool ModeLibrary::writeFile(ModeFileKind kind, const QString& name, const QByteArray& bytes) const
 {
-    if (refuseUnsafe(name))
-        return ModeFileOutcome::InvalidName;
-    const QString path = filePath(kind, name);
-    const QByteArray bytes = EncodeModeFile(kind, m_store);
     // Written beside the target and renamed over it, so a failed write never
     // leaves a half-written file in place of a good one.
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok) {
+    const ListedModeFile* own = listed(kind, name);
+    if (!own || own->fileStem == QFile::encodeName(name)) {
+        QSaveFile file(filePath(kind, name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    }
+    // A listed file whose name is not valid UTF-8: Qt cannot name it, so
+    // the new content is renamed over it by its own bytes.
+    QTemporaryFile temp(folder(kind) + QStringLiteral("/.qd5-save-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        return false;
+    temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray target = nativePath(kind, name);
+    if (::fsync(temp.handle()) != 0 || ::rename(QFile::encodeName(temp.fileName()).constData(), target.constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+ModeFileOutcome ModeLibrary::SaveModeFile(ModeFileKind kind, const QString& name)
+{
+    if (refuseUnsafe(kind, name))
+        return ModeFileOutcome::InvalidName;
+    const QString path = filePath(kind, name);
+    if (!writeFile(kind, name, EncodeModeFile(kind, m_store))) {
         const QString shown = QDir::toNativeSeparators(path);
         show(QStringLiteral("文件保存失败: ") + shown, QStringLiteral("Could not save the file: ") + shown);
         return ModeFileOutcome::WriteFailed;
@@ -146,23 +254,17 @@ ModeFileOutcome ModeLibrary::SaveModeFile(ModeFileKind kind, const QString& name
 
 ModeFileOutcome ModeLibrary::LoadModeFile(ModeFileKind kind, const QString& name)
 {
-    if (refuseUnsafe(name))
+    if (refuseUnsafe(kind, name))
         return ModeFileOutcome::InvalidName;
-    const QString path = filePath(kind, name);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // A file far larger than any mode file is refused without reading it whole.
+    QByteArray bytes;
+    const ReadOutcome read = readRegularFile(nativePath(kind, name), &bytes);
+    if (read == ReadOutcome::Missing) {
         show(Texts::FileNotFound.chinese(), Texts::FileNotFound.english());
         return ModeFileOutcome::NotFound;
     }
-    // A file far larger than any mode file is refused without reading it whole.
-    QByteArray bytes;
-    if (file.size() <= kMaxModeFileBytes)
-        bytes = file.read(kMaxModeFileBytes + 1);
-    const bool tooLarge = file.size() > kMaxModeFileBytes || bytes.size() > kMaxModeFileBytes;
-    file.close();
-
     ModeLoadStatus status = ModeLoadStatus::Corrupted;
-    if (!tooLarge)
+    if (read == ReadOutcome::Read)
         status = LoadModeBytes(kind, bytes, m_store);
     switch (status) {
     case ModeLoadStatus::Accepted:
@@ -183,11 +285,15 @@ ModeFileOutcome ModeLibrary::DeleteModeFile(ModeFileKind kind, const QString& na
 {
     if (name.isEmpty())
         return ModeFileOutcome::NothingToDo;
-    if (refuseUnsafe(name))
+    if (refuseUnsafe(kind, name))
         return ModeFileOutcome::InvalidName;
-    const QString path = filePath(kind, name);
-    m_dialogs.inform(QDir::toNativeSeparators(path), kApplicationTitle, DialogIcon::None);
-    QFile::remove(path);
+    const QString shown = QDir::toNativeSeparators(filePath(kind, name));
+    m_dialogs.inform(shown, kApplicationTitle, DialogIcon::None);
+    // A link goes, not what it points to; a file already gone is no failure.
+    if (::unlink(nativePath(kind, name).constData()) != 0 && errno != ENOENT) {
+        show(QStringLiteral("文件删除失败: ") + shown, QStringLiteral("Could not delete the file: ") + shown);
+        return ModeFileOutcome::DeleteFailed;
+    }
     return ModeFileOutcome::Done;
 }
 

@@ -12,17 +12,26 @@
 // Mode names come from the user.  A name that could reach outside its kind's
 // folder (a path separator, "..", a drive or device name) or that holds a
 // character file systems reject is refused with a message; nothing is
-// written, read or deleted then.
+// written, read or deleted then.  The name of a listed file is always taken:
+// it names one entry of the folder.
+//
+// The lists hold the regular files (or links to regular files) whose names
+// end in ".Nddt" / ".EQdt" exactly.  A file name that is not valid UTF-8 is
+// shown with U+FFFD in place of its bad bytes; the library remembers the
+// file's own bytes, so loading, saving over and deleting the listed name act
+// on that very file.
 
 #include "model/ParameterStore.h"
 #include "storage/ModeFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DialogService;
 
@@ -57,6 +66,14 @@ enum class ModeFileOutcome {
     FormatError,  // "文件格式错误!" / "File format error!"
     Corrupted,    // "数据文件损坏!" / "Data file is corrupted!"
     WriteFailed,  // the file could not be written
+    DeleteFailed, // the file is still there after the delete (reported)
+};
+
+// One row of a mode-file list: the mode name shown, and the file's name in
+// its folder without the extension, byte for byte as the file system has it.
+struct ListedModeFile {
+    QString name;
+    QByteArray fileStem;
 };
 
 class ModeLibrary {
@@ -75,15 +92,22 @@ public:
 
     QString modeDirectory() const { return m_modeDirectory; }
     QString folder(ModeFileKind kind) const { return ModeFolderOf(m_modeDirectory, kind); }
-    // folder + "/" + name + extension
+    // The file a mode name stands for, as the file system spells it:
+    // folder + "/" + name + extension, where a listed name brings its file's
+    // own bytes (the first listed file of that name; one whose bytes are the
+    // name's own UTF-8 comes before others that only show the same).
+    QByteArray nativePath(ModeFileKind kind, const QString& name) const;
+    // folder + "/" + name + extension, for showing to the user.
     QString filePath(ModeFileKind kind, const QString& name) const;
 
-    // Rereads the kind's folder: the mode names of the ordinary files
-    // matching "*.Nddt*" / "*.EQdt*", sorted ignoring case, extension
-    // stripped.  They are also remembered for the overwrite question; all of
-    // them, however many, so that no listed file is replaced unasked.
+    // Rereads the kind's folder: the mode names of the regular files named
+    // "<name>.Nddt" / "<name>.EQdt" (letter case as written, name not empty),
+    // sorted ignoring case, extension stripped.  They are also remembered for
+    // the overwrite question; all of them, however many, so that no listed
+    // file is replaced unasked.
     QStringList ListModeFiles(ModeFileKind kind);
     const QStringList& rememberedNames(ModeFileKind kind) const { return m_names[index(kind)]; }
+    const std::vector<ListedModeFile>& listedFiles(ModeFileKind kind) const { return m_files[index(kind)]; }
 
     // Writes the store into the kind's file, replacing one that exists,
     // without asking.  The old file stays intact if the write fails.
@@ -91,8 +115,9 @@ public:
     // Reads, checks and applies a file, then asks for the upload.  Every
     // failure is reported here; a rejected file leaves the store untouched.
     ModeFileOutcome LoadModeFile(ModeFileKind kind, const QString& name);
-    // Shows the full path, then deletes the file; a failed delete is not
-    // reported.  An empty name does nothing.
+    // Shows the full path, then deletes the file.  A file that is already
+    // gone is not reported; one that stays (a folder, no rights) is.  An
+    // empty name does nothing.
     ModeFileOutcome DeleteModeFile(ModeFileKind kind, const QString& name);
 
     // The save button: nothing for an empty name; asks before overwriting a
@@ -108,7 +133,9 @@ private:
     static int index(ModeFileKind kind) { return kind == ModeFileKind::HintEq ? 1 : 0; }
     int language() const;
     void show(const QString& chinese, const QString& english);
-    bool refuseUnsafe(const QString& name);
+    bool refuseUnsafe(ModeFileKind kind, const QString& name);
+    const ListedModeFile* listed(ModeFileKind kind, const QString& name) const;
+    bool writeFile(ModeFileKind kind, const QString& name, const QByteArray& bytes) const;
 
     QString m_modeDirectory;
     ParameterStore& m_store;
@@ -116,4 +143,5 @@ private:
     LanguageSource m_language;
     UploadRequest m_upload;
     std::array<QStringList, 2> m_names;
+    std::array<std::vector<ListedModeFile>, 2> m_files;
 };

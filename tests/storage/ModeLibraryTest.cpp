@@ -122,8 +122,8 @@ TEST_F(LibraryFixture, ListingMatchesTheKindSortsIgnoringCaseAndStrips)
     writeAll(hint("Y.EQdt"), "x");
     writeAll(hint("w.Nddt"), "x");
 
-    EXPECT_EQ(lib->ListModeFiles(ModeFileKind::WholeDevice), QStringList({"A", "b", "x.Nddt.bak"}));
-    EXPECT_EQ(lib->rememberedNames(ModeFileKind::WholeDevice), QStringList({"A", "b", "x.Nddt.bak"}));
+    EXPECT_EQ(lib->ListModeFiles(ModeFileKind::WholeDevice), QStringList({"A", "b"}));
+    EXPECT_EQ(lib->rememberedNames(ModeFileKind::WholeDevice), QStringList({"A", "b"}));
     EXPECT_EQ(lib->ListModeFiles(ModeFileKind::HintEq), QStringList({"Y", "z"}));
 }
 
