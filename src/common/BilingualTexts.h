@@ -104,6 +104,42 @@ inline constexpr BilingualText SurroundLeft {"环绕左", "Surround Left"};
 inline constexpr BilingualText SurroundRight {"环绕右", "Surround Right"};
 inline constexpr BilingualText Auxiliary {"辅助功能", "Auxiliary"};
 
+// ---- link: why the link is off line (the link label's hint, the status dialog) ----
+inline constexpr BilingualText LinkReasonNoAnswer {"没有找到设备：%1 都没有回答", "No box found: nothing answered on %1"};
+inline constexpr BilingualText LinkReasonNothingToTry {"没有找到设备：没有可用的连接", "No box found: no link to try"};
+inline constexpr BilingualText LinkReasonBadTcpTarget {"网络地址 %1 无效（主机不能为空，端口应为 1 到 65535 的整数）",
+                                                       "The network address %1 is not valid (a host, and a port from 1 to 65535)"};
+inline constexpr BilingualText LinkReasonTransferSilent {"设备在传输中停止回答（第 %1 步，共 %2 步）",
+                                                         "The box stopped answering during the transfer (step %1 of %2)"};
+inline constexpr BilingualText LinkReasonTransferBroken {"设备的回答一直是坏的（数据包过短或校验错误），已放弃",
+                                                         "The box's answers kept arriving broken (short or failing the checksum); gave up"};
+inline constexpr BilingualText LinkReasonSilentOnline {"设备停止回答（5 秒没有回复）", "The box stopped answering (no reply for 5 s)"};
+inline constexpr BilingualText LinkReasonNoConfirm {"设备没有确认模式命令", "The box did not confirm the mode command"};
+inline constexpr BilingualText LinkReasonLost {"连接中断：%1", "The connection ended: %1"};
+inline constexpr BilingualText LinkReasonUsbRemoved {"USB 设备已拔出", "the USB device was removed"};
+
+// ---- eqx: EQ file import notes (%1, %2: numbers or words filled in) ----
+inline constexpr BilingualText EqNoteOff {"关闭的滤波器：该段设为直通，数值未应用", "OFF filter: set to bypass, its values not applied"};
+inline constexpr BilingualText EqNoteEmpty {"空滤波器：该段设为直通", "empty filter: band set to bypass"};
+inline constexpr BilingualText EqNoteOffPastBands {"已无剩余频段，未应用", "no band left for it; nothing to apply"};
+inline constexpr BilingualText EqNotePreamp {"前级增益未应用（本机此处无前级）", "preamp not applied (the box has none here)"};
+inline constexpr BilingualText EqNoteOtherChannel {"属于其他通道（%1），未应用", "for another channel (%1); not applied"};
+inline constexpr BilingualText EqNoteChannelLine {"通道段：%1", "channel section: %1"};
+inline constexpr BilingualText EqNoteNotAFilter {"不是滤波器，已跳过", "not a filter; skipped"};
+inline constexpr BilingualText EqNoteUnreadable {"无法读取：%1", "cannot be read: %1"};
+inline constexpr BilingualText EqNoteUnsupported {"本机没有此类型：%1", "the box has no such filter: %1"};
+inline constexpr BilingualText EqNotePastBands {"超出本通道的 %1 个频段", "past the channel's %1 bands"};
+inline constexpr BilingualText EqNoteNoCrossover {"本通道没有高通/低通", "this channel has no high-pass or low-pass"};
+inline constexpr BilingualText EqNoteSecondCrossover {"第二个同类分频滤波器", "a second filter of this crossover"};
+inline constexpr BilingualText EqNoteFrequencyMissing {"缺少频率", "no frequency given"};
+inline constexpr BilingualText EqNoteFrequencyOutOfRange {"频率超出本机范围 %1", "frequency outside the box's range %1"};
+inline constexpr BilingualText EqNoteGainMissing {"缺少增益", "no gain given"};
+inline constexpr BilingualText EqNoteGainOutOfRange {"增益超出本机范围 -24.0 .. +12.0 dB", "gain outside the box's range -24.0 .. +12.0 dB"};
+inline constexpr BilingualText EqNoteQMissing {"缺少 Q 或带宽", "no Q or bandwidth given"};
+inline constexpr BilingualText EqNoteQOutOfRange {"Q 超出本机范围 %1", "Q outside the box's range %1"};
+inline constexpr BilingualText EqNoteShelfQAssumed {"未给出 Q，取 1.00", "no Q given: 1.00 taken"};
+inline constexpr BilingualText EqNoteNoFilterForChannel {"文件中没有本通道的滤波器", "the file has no filter for this channel"};
+
 } // namespace Texts
 
 // A notice with an OK button in the language given, captioned "提示" /
