@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint8_t kAnswerMode = Packet::WRModeWrite;  // the box's packets carry data
 constexpr int kHeartbeatPayloadSize = 12;
+constexpr int kPacketHeaderBytes = 6;  // F5 C0 len WRMode hi lo
 constexpr int kHeartbeatPitchByte = 10;
 constexpr int kHidChunkSlots = 25;
 constexpr int kHintFirstModule = 22;
@@ -101,6 +102,7 @@ void EmulatedBox::factoryReset()
     m_acksSent = 0;
     m_ackCount = 0;
     m_answerCount = 0;
+    m_bulkAnswers = 0;
 }
 
 std::vector<QByteArray> EmulatedBox::receive(QByteArrayView bytes)
@@ -158,9 +160,11 @@ void EmulatedBox::handlePacket(QByteArrayView packet, std::vector<QByteArray>& o
         return;
     const int address = Packet::AddressOf(packet);
     const QByteArrayView payload = Packet::PayloadOf(packet);
-    if (uint8_t(packet[3]) == Packet::WRModeRead)
+    if (uint8_t(packet[3]) == Packet::WRModeRead) {
+        m_answeringRead = true;
         handleRead(address, payload, out);
-    else
+        m_answeringRead = false;
+    } else
         handleWrite(address, payload, out);
 }
 
@@ -231,7 +235,12 @@ void EmulatedBox::answerBulkRead(int module, int firstSlot, std::vector<QByteArr
     body.reserve(2 * count);
     for (int i = 0; i < count; ++i)
         body.append(valueBytes(m_image.get(module, firstSlot + i)));
-    sendPacket(Packet::BuildPacket(kAnswerMode, (module << 8) | firstSlot, body), out);
+    QByteArray packet = Packet::BuildPacket(kAnswerMode, (module << 8) | firstSlot, body);
+    if (++m_bulkAnswers == m_faults.shortAnswerAt && !body.isEmpty()) {
+        // F5 C0 len mode hi lo, then the checksum: the values never come.
+        packet = packet.first(kPacketHeaderBytes) + packet.back();
+    }
+    sendPacket(std::move(packet), out);
 }
 
 void EmulatedBox::handleWrite(int address, QByteArrayView payload, std::vector<QByteArray>& out)
@@ -329,6 +338,8 @@ void EmulatedBox::sendAck(std::vector<QByteArray>& out)
 void EmulatedBox::sendPacket(QByteArray packet, std::vector<QByteArray>& out)
 {
     ++m_answerCount;
+    if (m_faults.emptyPayload && m_answeringRead && packet.size() > kPacketHeaderBytes)
+        packet = Packet::BuildPacket(uint8_t(packet[3]), Packet::AddressOf(packet), {});
     if (m_faults.corruptEvery > 0 && m_answerCount % m_faults.corruptEvery == 0)
         packet.back() = char(uint8_t(packet.back()) ^ 0xFF);
     if (m_faults.shortAnswers) {

@@ -29,6 +29,13 @@ public:
         int delayMs = 0;                // the serving wrapper delays answers (the core ignores it)
         bool ignoreHeartbeats = false;  // stop answering heartbeats
         bool ignoreWrites = false;      // acknowledge parameter writes without storing them
+        // The Nth answer to a bulk read (0x1E10, counting from 1; 0: none)
+        // goes out with its payload cut off: header and checksum only, the
+        // length byte still promising the values.
+        int shortAnswerAt = 0;
+        // Every answer to a read carries an empty payload (a well-formed
+        // packet whose length byte says so).
+        bool emptyPayload = false;
     };
 
     explicit EmulatedBox(Framing framing = Framing::Stream);
@@ -80,6 +87,8 @@ public:
     // Packets dropped because of a bad header, length or checksum.
     int badPacketsReceived() const { return m_badPackets; }
     int acksSent() const { return m_acksSent; }
+    // Answers sent to bulk reads of a module (heartbeats not counted).
+    int bulkAnswersSent() const { return m_bulkAnswers; }
 
     // The image a full mode slot holds (hint slots: modules 22..24 count).
     const ParameterImage& modeImage(int slot) const;
@@ -114,6 +123,8 @@ private:
     int m_acksSent = 0;
     int m_ackCount = 0;     // acks due, dropped ones included (for dropAckEvery)
     int m_answerCount = 0;  // answer packets due (for corruptEvery)
+    int m_bulkAnswers = 0;  // bulk-read answers due (for shortAnswerAt)
+    bool m_answeringRead = false;  // handleRead() is running (for emptyPayload)
     std::array<QString, 16> m_modeNames;
     std::array<QString, 16> m_hintModeNames;
     std::vector<ParameterImage> m_modeImages;      // 16 full modes

@@ -25,6 +25,7 @@ EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirector
     connect(&s, &LinkSession::indicationChanged, this, &EditorContext::linkIndicationChanged);
     connect(&s, &LinkSession::statusChanged, this, &EditorContext::linkStatusChanged);
     connect(&s, &LinkSession::phaseChanged, this, &EditorContext::linkPhaseChanged);
+    connect(&s, &LinkSession::linkReasonChanged, this, &EditorContext::linkReasonChanged);
 }
 
 EditorContext::~EditorContext()
@@ -46,6 +47,8 @@ void EditorContext::addStandardTransports(const TransportOptions& options)
 {
     LinkSession& s = session();
     s.setTcpTarget(options.tcpHost, options.tcpPort);
+    s.setPreferredLink(options.preferredLink);
+    m_searchAtOnce = options.preferredLink.has_value();
     if (options.tcp)
         addTransport(new TcpTransport());
 #ifdef QD5_HAVE_SERIALPORT
@@ -100,6 +103,7 @@ void EditorContext::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
 bool EditorContext::SendSuppressed() const { return m_link->session().SendSuppressed(); }
 void EditorContext::setSendSuppressed(bool on) { m_link->session().setSendSuppressed(on); }
 bool EditorContext::SessionReady() const { return m_link->session().SessionReady(); }
+QString EditorContext::lastLinkReason() const { return m_link->session().lastLinkReason(m_language); }
 
 QStringList EditorContext::listSerialPorts() const
 {
@@ -116,7 +120,7 @@ void EditorContext::startDiscovery()
 {
     if (m_hid)
         m_hid->startPolling();  // its first scan starts the search (USB HID or the others)
-    else
+    if (!m_hid || m_searchAtOnce)
         session().LinkBtnClick(LinkButton::Link);
 }
 

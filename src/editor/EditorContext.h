@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 struct TransportOptions {
     QString tcpHost = QStringLiteral("127.0.0.1");
@@ -39,6 +40,10 @@ struct TransportOptions {
     bool usbHid = true;
     bool serial = true;
     bool tcp = true;
+    // The endpoint the user named on the command line (--tcp: TCP, --serial:
+    // the first extra serial port): the search tries it first.  None: the
+    // search's own order (USB HID, the serial ports, TCP).
+    std::optional<LinkType> preferredLink;
 };
 
 class EditorContext : public QObject, public SessionUi {
@@ -76,7 +81,8 @@ public:
     QStringList listSerialPorts() const;
     // The start-up search: USB HID discovery reports its devices shortly
     // after start and the session connects or searches serial, then TCP;
-    // without USB HID the search starts at once.
+    // without USB HID, or with an endpoint the user named, the search starts
+    // at once (a box found on USB HID still takes over).
     void startDiscovery();
     // Closing the program: a connected box is told that the PC leaves, and
     // that packet is on its way before the program ends (the links' output
@@ -92,6 +98,10 @@ public:
     bool SendSuppressed() const;
     void setSendSuppressed(bool on);
     bool SessionReady() const;
+    // Why the link went off line the last time, in the language in force
+    // (empty while searching or online): a box that never answered, an
+    // address that is not valid, a search that found nothing, a lost link.
+    QString lastLinkReason() const;
     // Module 0 slot 86 of the store: 0 Sing, 1 Disco.
     int storedScene() const { return OutputSceneFromStore(m_store); }
 
@@ -118,6 +128,9 @@ signals:
     void linkIndicationChanged();
     void linkStatusChanged();
     void linkPhaseChanged(LinkPhase phase);
+    // lastLinkReason() changed (the language switch changes it too: read it
+    // again on languageChanged()).
+    void linkReasonChanged();
     void refreshAllRequested();
     void selectPanelAgainRequested();
     void showMainWindowRequested();
@@ -142,6 +155,7 @@ private:
     QStringList m_extraSerialPorts;
     int m_lastPitch = 0;
     class HidTransport* m_hid = nullptr;
+    bool m_searchAtOnce = false;
     std::unique_ptr<LinkStack> m_link;
     std::unique_ptr<ModeLibrary> m_library;
 };

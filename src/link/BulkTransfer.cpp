@@ -48,6 +48,7 @@ void BulkTransfer::start(int stepPos, int stepEnd, TransferDirection dir)
     SubStep = 0;
     m_stepsSent = 0;
     m_running = true;
+    m_brokenGiveUp = false;
     m_wait = TransferState::Waiting;
     m_silentTicks = 0;
     TransferTicks = 0;
@@ -139,8 +140,19 @@ void BulkTransfer::Timer2Timer()
     // 3. The last step is answered.
     if (flags.transferState == TransferState::FrameIn
         || (flags.transferState == TransferState::Acked && direction == TransferDirection::Write)) {
+        // A short or corrupt answer moves nothing on: a box that answers
+        // every step that way is given up like a silent one.
+        if (flags.FrameError) {
+            if (++m_silentTicks >= kSilenceLimit) {
+                flags.FrameError = false;
+                m_brokenGiveUp = true;
+                giveUp();
+                return;
+            }
+        } else {
+            m_silentTicks = 0;
+        }
         // 3.1 The end.
-        m_silentTicks = 0;
         if (StepPos >= StepEnd) {
             flags.transferState = TransferState::Idle;
             m_running = false;

@@ -17,10 +17,13 @@
 // TransferState only tells whether an answer came.  Anything else found
 // there (an acknowledgement that answers no read step, Idle left by a write
 // made just before the transfer) leaves the step's retry timing running.
-// No transfer waits for ever: after kSilenceLimit ticks without an answer
-// (132, the time Waiting + Retry1 + Retry2 give a step from position 2 on)
-// it ends in DisCheckWindow(9) whatever the position; positions 0 and 1
-// keep repeating their step every 11 ticks until then.
+// No transfer waits for ever: after kSilenceLimit ticks without a good
+// answer (132, the time Waiting + Retry1 + Retry2 give a step from position
+// 2 on; about 21 s on TCP) it ends in DisCheckWindow(9) whatever the
+// position; positions 0 and 1 keep repeating their step every 11 ticks until
+// then.  Short or corrupt answers (FrameError) count as no answer here,
+// though each one repeats the step at once: a box that answers every step
+// with a broken packet is given up as a silent one is.
 //
 // Step plan (StepPos): 0..25 one module each (read 0x1E10 / write 0x1E0F),
 // then for a read 30 mode names, 31..36 status reads, 37 hint-mode names,
@@ -98,8 +101,11 @@ public:
 
     // Requests sent since the last start() (for the status line and tests).
     int stepsSent() const { return m_stepsSent; }
-    // Ticks since the last answer (or the start).
+    // Ticks since the last good answer (or the start).
     int silentTicks() const { return m_silentTicks; }
+    // The last give-up came after broken answers (short or corrupt), not
+    // after silence.
+    bool gaveUpOnBrokenAnswers() const { return m_brokenGiveUp; }
 
 private:
     void sendCurrentStep();
@@ -116,4 +122,5 @@ private:
     // Waiting, Retry1 or Retry2: where the step in flight stands.
     TransferState m_wait = TransferState::Waiting;
     int m_silentTicks = 0;
+    bool m_brokenGiveUp = false;
 };

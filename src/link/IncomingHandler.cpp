@@ -108,12 +108,18 @@ void IncomingHandler::noticeLoss(LinkType link, const QString& text)
             onHistoryLine(QStringLiteral("%1: %2").arg(QLatin1String(names[int(link)]), text));
         return;
     }
-    struct Open {
-        bool& flag;
-        explicit Open(bool& f) : flag(f) { flag = true; }
-        ~Open() { flag = false; }
-    } open(m_noticeOpen);
-    m_dialogs.inform(text, noticeCaption(), DialogIcon::Information);
+    m_noticeOpen = true;
+    auto show = [this, text] {
+        struct Open {
+            bool& flag;
+            ~Open() { flag = false; }
+        } open {m_noticeOpen};
+        m_dialogs.inform(text, noticeCaption(), DialogIcon::Information);
+    };
+    if (m_postNotice)
+        m_postNotice(std::move(show));
+    else
+        show();
 }
 
 void IncomingHandler::HandleIncoming(LinkType link, QByteArrayView bytes)

@@ -14,9 +14,13 @@
 //     notice "数据包丢失数据"; nothing is read past the bytes received;
 //   - a wrong checksum sets FrameError; the notice "数据包丢失数据 校验字不正确！"
 //     is shown on USB HID only.
-// The two notices are modal and let more input in while they are up; at
-// most one is open at a time: a loss while one is open becomes a line in the
-// link history (onHistoryLine) instead of a second notice.
+// A notice is never shown from inside the handler: it is handed to the
+// notice poster (the link stack queues it on the event loop), so the
+// receive path returns first and the link goes on behind the modal notice,
+// taking in the answers to the transfer's retries.  Without a poster the
+// notice is shown at once.  At most one notice is waiting or open at a time:
+// a loss meanwhile becomes a line in the link history (onHistoryLine)
+// instead of a second notice.
 
 #include "link/LinkTypes.h"
 #include "model/ParameterStore.h"
@@ -51,6 +55,11 @@ public:
     std::function<void(const QString&)> onDeviceId;
     // A line for the link history.
     std::function<void(const QString&)> onHistoryLine;
+    // Runs a notice later, after the receive handler has returned.
+    using NoticePoster = std::function<void(std::function<void()> show)>;
+    void setNoticePoster(NoticePoster poster) { m_postNotice = std::move(poster); }
+    // A loss notice is waiting to be shown or is open.
+    bool noticePending() const { return m_noticeOpen; }
 
     // Builds a mode name from a name payload: at most the first 20 bytes when
     // the payload holds 22 or more, else all of it; bytes below 30 or above
@@ -69,5 +78,6 @@ private:
     DeviceReport& m_report;
     DialogService& m_dialogs;
     SendFunction m_send;
+    NoticePoster m_postNotice;
     bool m_noticeOpen = false;
 };

@@ -23,9 +23,14 @@ struct LinkIndication {
     uint32_t color = kLinkColorSilver;
     bool connectedPicture = false;  // Image_PCLink
     LinkButton button = LinkButton::UnLink;
+    // Why the link went off line the last time (empty once a search starts
+    // or the link is online, and after the user's own disconnect).
+    QString reasonChinese;
+    QString reasonEnglish;
 
     QString caption(int languageFlag) const { return Pick(languageFlag, chinese, english); }
     QString hint(int languageFlag) const { return Pick(languageFlag, english, chinese); }
+    QString reason(int languageFlag) const { return Pick(languageFlag, reasonChinese, reasonEnglish); }
 };
 
 // The status dialog ("设备状态").

@@ -1,6 +1,7 @@
 #include "link/LinkReceiver.h"
 
 #include "link/IncomingHandler.h"
+#include "link/Packet.h"
 #include "link/Transport.h"
 
 LinkReceiver::LinkReceiver(Transport& transport, IncomingHandler& handler, LinkFlags& flags,
@@ -41,8 +42,24 @@ void LinkReceiver::feed(QByteArrayView bytes)
 {
     if (m_accept && !m_accept())
         return;
+    m_fedSinceCheck = true;
     if (m_link == LinkType::UsbHid)
         m_handler.HandleIncoming(m_link, bytes);
     else
         m_assembler.feed(bytes);
+}
+
+bool LinkReceiver::checkStalled()
+{
+    const bool quiet = !m_fedSinceCheck;
+    m_fedSinceCheck = false;
+    if (m_link == LinkType::UsbHid || !quiet || m_assembler.state() == StreamAssembler::RxState::Hunt)
+        return false;
+    const QByteArray partial = m_assembler.takePartial();
+    if (partial.isEmpty() || uint8_t(partial[0]) != Packet::kStartByte)
+        return false;  // half an acknowledgement: dropped
+    m_handler.HandleIncoming(m_link, partial);
+    if (m_link == LinkType::Serial)
+        m_flags.transferState = TransferState::FrameIn;
+    return true;
 }

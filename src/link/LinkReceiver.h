@@ -10,6 +10,13 @@
 // split over two reads or two packets in one read come out whole and
 // separate.  When the transport closes (lost, or closed by the session), the
 // stream ends: a partial packet and the rest of the chunk in hand are dropped.
+//
+// A packet cut short by the box (its length byte promises bytes that never
+// come) would otherwise wait for the next answer and spoil it too.  The
+// session calls checkStalled() at every transfer tick: a packet begun
+// before the previous check that got no byte since is handed to the
+// incoming handler as it is, which finds it short (FrameError, the notice),
+// and the transfer repeats the step at once.
 
 #include "link/LinkTypes.h"
 #include "link/StreamAssembler.h"
@@ -41,6 +48,9 @@ public:
 
     // Takes bytes as the transport's received() signal delivers them.
     void feed(QByteArrayView bytes);
+    // Stream links: hands on a packet that stopped arriving (see above).
+    // Returns true when one was handed on.
+    bool checkStalled();
 
     LinkType linkType() const { return m_link; }
     const StreamAssembler& assembler() const { return m_assembler; }
@@ -51,4 +61,5 @@ private:
     LinkFlags& m_flags;
     StreamAssembler m_assembler;
     std::function<bool()> m_accept;
+    bool m_fedSinceCheck = false;
 };

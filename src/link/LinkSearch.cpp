@@ -11,6 +11,7 @@
 
 #include "link/Packet.h"
 #include "link/SessionUi.h"
+#include "link/TcpTransport.h"
 #include "link/Transport.h"
 
 namespace {
@@ -36,9 +37,21 @@ void LinkSession::startSearch()
     m_values.SearchAttempts = 0;
     m_values.FirstConnectRefresh = 0;
     m_values.SendSuppressed = false;
+    m_tried = {};
+    m_searchTried.clear();
+    m_lostChinese.clear();
+    m_lostEnglish.clear();
     emit searchStarting();  // the serial assembler back to Hunt
 
-    if (hidPresent()) {
+    const bool preferTcp = m_preferred == LinkType::Tcp && transport(LinkType::Tcp);
+    const bool preferSerial = m_preferred == LinkType::Serial && !m_serialPorts.isEmpty();
+    m_preferredRound = preferTcp || preferSerial;
+    if (preferTcp) {
+        m_values.linkType = LinkType::Tcp;
+    } else if (preferSerial) {
+        setSerialSelection(0);  // the named port heads the list
+        m_values.linkType = LinkType::Serial;
+    } else if (hidPresent()) {
         m_values.linkType = LinkType::UsbHid;
     } else if (m_serialSelected < 0) {
         m_values.linkType = LinkType::Tcp;
@@ -55,6 +68,7 @@ void LinkSession::startSearch()
     m_writer.stopWaiting();
     m_writer.clearQueue();
 
+    setReason(QString(), QString());
     LinkLabelWindow(Texts::LinkSearching.chinese(), Texts::LinkSearching.english());
     setPicture(false);
     setLabelColor(kLinkColorSilver);
@@ -62,6 +76,11 @@ void LinkSession::startSearch()
     m_transfer.StepPos = 0;
     m_transfer.StepEnd = kFullReadEnd;
     copyStatus(true);
+
+    // The endpoint the user named is probed at once: its answer starts the
+    // read at the first tick, a second from now.
+    if (m_preferredRound)
+        searchStep();
 }
 
 void LinkSession::Timer1Timer()
@@ -75,15 +94,63 @@ void LinkSession::Timer1Timer()
         updatePhase();
         return;
     }
+    searchStep();
+    updatePhase();
+}
 
+void LinkSession::noteProbe(const QString& endpoint)
+{
+    m_tried[size_t(m_values.linkType)] = true;
+    if (!endpoint.isEmpty() && !m_searchTried.contains(endpoint))
+        m_searchTried << endpoint;
+}
+
+bool LinkSession::searchGoesOnAfter(LinkType done)
+{
+    m_tried[size_t(done)] = true;
+    if (!m_preferredRound)
+        return false;
+    SessionValues& v = m_values;
+    v.SearchAttempts = 0;
+    // The order after the preferred link: USB HID, the serial ports, TCP.
+    if (!m_tried[size_t(LinkType::UsbHid)] && hidPresent()) {
+        v.linkType = LinkType::UsbHid;
+        return true;
+    }
+    if (!m_tried[size_t(LinkType::Serial)] && !m_serialPorts.isEmpty()) {
+        setSerialSelection(0);
+        v.linkType = LinkType::Serial;
+        return true;
+    }
+    if (!m_tried[size_t(LinkType::Tcp)] && transport(LinkType::Tcp)) {
+        v.linkType = LinkType::Tcp;
+        return true;
+    }
+    return false;
+}
+
+void LinkSession::endSearch()
+{
+    m_values.SearchAttempts = 0;
+    DisCheckWindow(9);
+    if (Transport* tcp = transport(LinkType::Tcp))
+        tcp->close();
+}
+
+void LinkSession::searchStep()
+{
     SessionValues& v = m_values;
     switch (v.linkType) {
     case LinkType::UsbHid:
         ++v.SearchAttempts;
         if (hidPresent() && v.SearchAttempts <= kHidProbes) {
+            noteProbe(QStringLiteral("USB"));
             sendAckSign(Packet::LinkProbe);
             m_status.linkTypeLabel = kUsbLabel;
             emit statusChanged();
+        } else if (m_preferredRound) {
+            if (!searchGoesOnAfter(LinkType::UsbHid))
+                endSearch();
         } else {
             v.linkType = LinkType::Serial;
             v.SearchAttempts = 0;
@@ -92,11 +159,22 @@ void LinkSession::Timer1Timer()
 
     case LinkType::Serial:
         if (v.SearchAttempts > v.LastPortIndex + 1 || m_serialSelected < 0) {
+            if (m_preferredRound) {
+                // The next link starts at the next tick; TCP probes at once
+                // as it does after the serial ports.
+                if (!searchGoesOnAfter(LinkType::Serial)) {
+                    endSearch();
+                    break;
+                }
+                if (v.linkType != LinkType::Tcp)
+                    break;
+            }
             v.SearchAttempts = 0;
             v.linkType = LinkType::Tcp;
             m_status.linkTypeLabel = kNetworkLabel;
             emit statusChanged();
             TcpBtnClick();
+            noteProbe(QStringLiteral("TCP ") + tcpTarget());
             sendAckSign(Packet::LinkProbe);
         } else {
             // Errors on the way are ignored: the search goes on with the next port.
@@ -110,6 +188,7 @@ void LinkSession::Timer1Timer()
             v.LastPortIndex = m_serialSelected;
             if (serial && !name.isEmpty())
                 serial->open(name);
+            noteProbe(name);
             sendAckSign(Packet::LinkProbe);
             ++v.SearchAttempts;
         }
@@ -123,16 +202,21 @@ void LinkSession::Timer1Timer()
         }
         ++v.SearchAttempts;
         if (v.SearchAttempts <= kTcpProbes) {
+            noteProbe(QStringLiteral("TCP ") + tcpTarget());
             sendAckSign(Packet::LinkProbe);
-        } else {
-            v.SearchAttempts = 0;
-            DisCheckWindow(9);
+        } else if (m_preferredRound && searchGoesOnAfter(LinkType::Tcp)) {
             if (Transport* tcp = transport(LinkType::Tcp))
                 tcp->close();
+        } else {
+            endSearch();
         }
         break;
     }
-    updatePhase();
+}
+
+bool LinkSession::tcpTargetValid() const
+{
+    return TcpTransport::parseTarget(tcpTarget()).has_value();
 }
 
 void LinkSession::TcpBtnClick()
@@ -151,6 +235,7 @@ void LinkSession::disconnectLink()
     m_values.SessionReady = false;
     setButton(LinkButton::UnLink);
     stopLinkTimers();
+    setReason(QString(), QString());
     sendAckSign(Packet::LinkDisconnect);
     LinkLabelWindow(Texts::LinkOffline.chinese(), Texts::LinkOffline.english());
     setPicture(false);
@@ -181,6 +266,8 @@ void LinkSession::onHidDeviceNotFound()
     if (m_values.linkType != LinkType::UsbHid)
         return;
     if (m_values.SessionReady) {
+        m_lostChinese = Texts::LinkReasonUsbRemoved.chinese();
+        m_lostEnglish = Texts::LinkReasonUsbRemoved.english();
         DisCheckWindow(7);
     } else {
         m_values.linkType = LinkType::Serial;

@@ -49,6 +49,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <optional>
 
 class DialogService;
 class SessionUi;
@@ -84,6 +85,12 @@ public:
         const QString host = m_tcpHost.contains(u':') ? u'[' + m_tcpHost + u']' : m_tcpHost;
         return host + u':' + m_tcpPort;
     }
+    // The endpoint the user named (--tcp, --serial): a search tries that
+    // link first, probing it at once, and the others after it; each link
+    // once.  Without one the search keeps its order: USB HID, the serial
+    // ports, then TCP.
+    void setPreferredLink(std::optional<LinkType> link) { m_preferred = link; }
+    std::optional<LinkType> preferredLink() const { return m_preferred; }
     // LanguageFlag: 1 Chinese, 0 English.
     void setLanguageFlag(int languageFlag);
     int languageFlag() const { return m_languageFlag; }
@@ -103,7 +110,12 @@ public:
     void LinkLabelWindow(const QString& uCStr, const QString& uEnStr) override;
     void Timer1Timer();
     void searchTick() { Timer1Timer(); }
-    void transferTick() { m_transfer.Timer2Timer(); updatePhase(); }
+    void transferTick()
+    {
+        emit transferTicking();  // the receive paths hand on a packet that stopped arriving
+        m_transfer.Timer2Timer();
+        updatePhase();
+    }
     void holdTick() { m_writer.HoldTimerTimer(); updatePhase(); }
 
     // --- the edit path ------------------------------------------------------
@@ -122,6 +134,12 @@ public:
     const LinkIndication& indication() const { return m_indication; }
     QString linkLabelCaption() const { return m_indication.caption(m_languageFlag); }
     QString linkLabelHint() const { return m_indication.hint(m_languageFlag); }
+    // Why the link went off line the last time, in the language in force
+    // (empty while searching, online, or after the user's disconnect).
+    QString lastLinkReason() const { return m_indication.reason(m_languageFlag); }
+    QString lastLinkReason(int languageFlag) const { return m_indication.reason(languageFlag); }
+    // The search's endpoints probed so far ("USB", port names, "TCP host:port").
+    QStringList searchTried() const { return m_searchTried; }
     const StatusDialogValues& status() const { return m_status; }
     LinkPhase phase() const { return m_phase; }
 
@@ -148,6 +166,8 @@ public:
 signals:
     // A new search starts: the receive paths go back to hunting.
     void searchStarting();
+    // A transfer tick is about to look for the step's answer.
+    void transferTicking();
     void indicationChanged();
     void statusChanged();
     void phaseChanged(LinkPhase phase);
@@ -157,10 +177,23 @@ signals:
     void packetSent(const QByteArray& packet, LinkType link);
     // A line for the link history (a lost link and what the session did).
     void historyLine(const QString& line);
+    // lastLinkReason() changed (also signalled as indicationChanged()).
+    void linkReasonChanged();
 
 private:
     bool hidPresent() const;
     void startSearch();
+    // One probe of the search on the current link (the body of Timer1Timer).
+    void searchStep();
+    // The search leaves link `done` for the next one not tried yet (a search
+    // that began on a preferred link), or ends: true when it went on.
+    bool searchGoesOnAfter(LinkType done);
+    void endSearch();
+    void noteProbe(const QString& endpoint);
+    bool tcpTargetValid() const;
+    void setReason(const QString& chinese, const QString& english);
+    // The reason for DisCheckWindow(7 / 9), from what the session was doing.
+    void noteOfflineReason();
     void disconnectLink();
     void TcpBtnClick();
     void sendAckSign(int numm);
@@ -193,6 +226,13 @@ private:
     BulkTransfer m_transfer;
     ParameterWriter m_writer;
     ModeCommands m_modes;
+
+    std::optional<LinkType> m_preferred;
+    bool m_preferredRound = false;  // this search began on the preferred link
+    std::array<bool, 3> m_tried {};  // links this search has probed
+    QStringList m_searchTried;
+    QString m_lostChinese;  // a lost transport's reason, for the next offline
+    QString m_lostEnglish;
 
     QStringList m_serialPorts;
     int m_serialSelected = -1;

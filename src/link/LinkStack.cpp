@@ -12,6 +12,15 @@ LinkStack::LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& s
         [this](const QByteArray& packet) { m_session->sendPacket(packet); });
     connect(m_session.get(), &LinkSession::historyLine, &m_history, &LinkHistory::AddToHistory);
     m_handler->onHistoryLine = [this](const QString& line) { m_history.AddToHistory(line); };
+    // A loss notice is modal: it is shown from the event loop once the
+    // receive path has returned, never from inside it.
+    m_handler->setNoticePoster([this](std::function<void()> show) {
+        QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
+    });
+    connect(m_session.get(), &LinkSession::transferTicking, this, [this] {
+        for (LinkReceiver* r : m_receivers)
+            r->checkStalled();
+    });
     connect(m_session.get(), &LinkSession::searchStarting, this, [this] {
         for (LinkReceiver* r : m_receivers)
             r->reset();

@@ -104,6 +104,7 @@ void LinkSession::goOnline()
         m_ui->selectPanelAgain();
     }
     m_values.SessionReady = true;
+    setReason(QString(), QString());
     setLabelColor(kLinkColorLime);
     setButton(LinkButton::Link);
     LinkLabelWindow(kOnlineCn, kOnlineEn);
@@ -128,8 +129,58 @@ void LinkSession::stopLinkTimers()
     m_writer.stopWaiting();
 }
 
+void LinkSession::setReason(const QString& chinese, const QString& english)
+{
+    if (m_indication.reasonChinese == chinese && m_indication.reasonEnglish == english)
+        return;
+    m_indication.reasonChinese = chinese;
+    m_indication.reasonEnglish = english;
+    emit indicationChanged();
+    emit linkReasonChanged();
+}
+
+void LinkSession::noteOfflineReason()
+{
+    const QString lostCn = std::exchange(m_lostChinese, {});
+    const QString lostEn = std::exchange(m_lostEnglish, {});
+    if (!lostEn.isEmpty()) {
+        setReason(Texts::LinkReasonLost.chinese().arg(lostCn), Texts::LinkReasonLost.english().arg(lostEn));
+        return;
+    }
+    if (m_timer1.isActive()) {
+        // The search found nothing: what it tried, and a network address
+        // that could not be used.
+        QString cn = m_searchTried.isEmpty()
+            ? Texts::LinkReasonNothingToTry.chinese()
+            : Texts::LinkReasonNoAnswer.chinese().arg(m_searchTried.join(QStringLiteral("、")));
+        QString en = m_searchTried.isEmpty()
+            ? Texts::LinkReasonNothingToTry.english()
+            : Texts::LinkReasonNoAnswer.english().arg(m_searchTried.join(QStringLiteral(", ")));
+        if (m_tried[size_t(LinkType::Tcp)] && !tcpTargetValid()) {
+            cn += QStringLiteral("；") + Texts::LinkReasonBadTcpTarget.chinese().arg(tcpTarget());
+            en += QStringLiteral(". ") + Texts::LinkReasonBadTcpTarget.english().arg(tcpTarget());
+        }
+        setReason(cn, en);
+        return;
+    }
+    if (m_timer2.isActive()) {
+        if (m_transfer.gaveUpOnBrokenAnswers())
+            setReason(Texts::LinkReasonTransferBroken.chinese(), Texts::LinkReasonTransferBroken.english());
+        else
+            setReason(Texts::LinkReasonTransferSilent.chinese().arg(m_transfer.StepPos).arg(m_transfer.StepEnd),
+                      Texts::LinkReasonTransferSilent.english().arg(m_transfer.StepPos).arg(m_transfer.StepEnd));
+        return;
+    }
+    if (m_writer.PendingConfirm != ParameterWriter::kConfirmNone) {
+        setReason(Texts::LinkReasonNoConfirm.chinese(), Texts::LinkReasonNoConfirm.english());
+        return;
+    }
+    setReason(Texts::LinkReasonSilentOnline.chinese(), Texts::LinkReasonSilentOnline.english());
+}
+
 void LinkSession::goOffline(int uMode)
 {
+    noteOfflineReason();
     stopLinkTimers();
     m_values.SendSuppressed = false;
     if (uMode == 7) {
@@ -162,6 +213,8 @@ void LinkSession::onTransportLost(LinkType link, const QString& reason)
         emit historyLine(reason + QStringLiteral(" (no answer to this probe)"));
         return;
     }
+    m_lostChinese = reason;  // the transport's own words
+    m_lostEnglish = reason;
     if (m_timer2.isActive() || m_transfer.running()) {
         emit historyLine(reason + QStringLiteral(": transfer ended, off line"));
         m_transfer.stop();
@@ -174,5 +227,7 @@ void LinkSession::onTransportLost(LinkType link, const QString& reason)
         DisCheckWindow(7);
         return;
     }
+    m_lostChinese.clear();
+    m_lostEnglish.clear();
     emit historyLine(reason);
 }

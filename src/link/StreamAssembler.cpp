@@ -115,6 +115,13 @@ void StreamAssembler::discard()
         m_discardRest = true;
 }
 
+QByteArray StreamAssembler::takePartial()
+{
+    QByteArray partial = m_state == RxState::Hunt ? QByteArray() : m_buffer;
+    reset();
+    return partial;
+}
+
 void StreamAssembler::reset()
 {
     m_buffer.clear();

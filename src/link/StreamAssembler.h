@@ -41,6 +41,11 @@ public:
     // from a sink, it stops the current feed() after that sink returns.
     void discard();
 
+    // The bytes of a packet begun and not yet complete (empty while
+    // hunting), and back to Hunt.  The stream went quiet in the middle of a
+    // packet: what came of it is handed on as it is.
+    QByteArray takePartial();
+
     RxState state() const { return m_state; }
     // Bytes dropped while hunting or on rejected headers (for diagnostics).
     uint64_t droppedBytes() const { return m_dropped; }

@@ -57,7 +57,10 @@ void LinkBox::updateIndication()
     const int lang = m_context.languageFlag();
     m_label->setText(ind.caption(lang));
     Props::SetHint(m_label, ind.hint(lang));
-    m_label->setToolTip(ind.hint(lang));
+    // The tooltip also says why the link is off line, when it is known.
+    const QString reason = ind.reason(lang);
+    m_label->setToolTip(reason.isEmpty() ? ind.hint(lang) : ind.hint(lang) + u'\n' + reason);
+    m_label->setAccessibleDescription(reason);
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(ind.color)));
     m_label->setPalette(pal);

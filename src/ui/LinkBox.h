@@ -2,7 +2,7 @@
 // The link box of the upper band (AdvGroupBox1): the link pictures
 // (Image_Unlink, and Image_PCLink over it while the link is online), the
 // link label (LinkLabel: one language as caption, the other in the Hint,
-// silver or lime) and the link button pair (LinkBtn, UnLinkBtn).  All of it
+// silver or lime; its tooltip adds why the link is off line) and the link button pair (LinkBtn, UnLinkBtn).  All of it
 // follows the session's indication.
 //
 // LinkBtn is the one button shown: while the session stands on LinkBtn
