@@ -1,6 +1,7 @@
-# Where `cmake --install` puts the programs, the guide, the desktop entry, the
-# icon and the udev rule, and the Debian package CPack builds from them
-# (tools/package.sh).  Included at the end of the top CMakeLists.txt.
+# Where `cmake --install` puts the programs, the guide, the manual pages, the
+# copyright file, the desktop entry, the icon and the udev rule, and the
+# Debian package CPack builds from them (tools/package.sh).  Included at the
+# end of the top CMakeLists.txt.
 
 include(GNUInstallDirs)
 # The guide goes to /usr/share/doc/qd5-editor, the folder of the package,
@@ -12,6 +13,34 @@ endif()
 
 install(TARGETS qd5-sim qd5ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/qd5_help.pdf DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/qd5_help_en.pdf DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+# The copyright file in the machine-readable form Debian reads; the licence
+# text itself is /usr/share/common-licenses/GPL-3 there.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# One manual page per program, compressed as Debian wants them (gzip -9n: no
+# name or time stamp in the archive, so the package builds reproducibly).
+find_program(QD5_GZIP gzip)
+if(QD5_GZIP)
+  set(_pages)
+  foreach(_prog qd5-editor qd5-sim qd5ctl)
+    set(_src ${PROJECT_SOURCE_DIR}/docs/man/${_prog}.1)
+    set(_gz ${PROJECT_BINARY_DIR}/man/${_prog}.1.gz)
+    add_custom_command(
+      OUTPUT ${_gz}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND ${QD5_GZIP} -9nc ${_src} > ${_gz}
+      DEPENDS ${_src}
+      COMMENT "Compressing the manual page ${_prog}.1"
+      VERBATIM)
+    list(APPEND _pages ${_gz})
+  endforeach()
+  add_custom_target(qd5-man ALL DEPENDS ${_pages})
+  install(FILES ${_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/man/qd5-editor.1 ${PROJECT_SOURCE_DIR}/docs/man/qd5-sim.1
+          ${PROJECT_SOURCE_DIR}/docs/man/qd5ctl.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 if(TARGET qd5-editor)
   install(TARGETS qd5-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,7 +67,8 @@ set(CPACK_PACKAGE_VENDOR "QD5 Editor team")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor and remote control of the QD5 karaoke signal processor")
 set(CPACK_PACKAGE_DESCRIPTION
-    "qd5-editor finds the QD5 box over USB HID, a serial port or TCP, reads its settings, shows one channel at a time and sends every edit at once. qd5-sim is an emulated box, qd5ctl a command-line client.")
+    "qd5-editor finds the QD5 box over USB HID, a serial port or TCP, reads its settings, shows one channel at a time and sends every edit at once. qd5-sim is an emulated box, qd5ctl a command-line client. Free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "QD5 Editor team <qd5-editor@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
