@@ -43,7 +43,7 @@ QStringList EqChannelAliases(int module)
     case 10: case 11: return {"R"};
     case 12: case 13: return {"SL", "RL"};
     case 14: case 15: return {"SR", "RR"};
-    case 16: case 17: return {"C"};
+    case 16: case 17: return {"C", "Center"};
     case 18: case 19: return {"SUB", "LFE"};
     default: return {};
     }
