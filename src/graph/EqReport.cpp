@@ -25,6 +25,9 @@ QString Num(double v)
 
 QString Signed(double v, int decimals)
 {
+    // A small change keeps a visible digit: +0.04%, not +0.0%.
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals))
+        decimals += 2;
     const QString s = QString::number(v, 'f', decimals);
     return v > 0 ? QLatin1Char('+') + s : s;
 }
@@ -190,8 +193,8 @@ QString FormatEqPlanTable(const EqPlan& plan, const EqPreview& preview, const QS
         else if (row.status == EqRowStatus::Applied || (row.line.kind == EqLineKind::Filter && row.note == EqNote::Off
                                                           && row.line.filter.kind != EqFilterKind::Band))
             where = row.line.filter.kind == EqFilterKind::HighPass ? QStringLiteral("high-pass") : QStringLiteral("low-pass");
-        out += pad(QString::number(row.line.lineNumber), 6) + pad(where, 11) + pad(status, 13) + pad(asked, 44)
-            + pad(EqBoxText(row), 42) + diff + '\n';
+        out += pad(QString::number(row.line.lineNumber), 6) + pad(where, 11) + pad(status, 13) + pad(asked, 43) + ' '
+            + pad(EqBoxText(row), 41) + ' ' + diff + '\n';
     }
     out += QStringLiteral("applied %1, not applied %2, failed %3, skipped %4\n")
                .arg(plan.count(EqRowStatus::Applied))
