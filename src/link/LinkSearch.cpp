@@ -225,6 +225,14 @@ void LinkSession::TcpBtnClick()
     if (!tcp)
         return;
     tcp->close();
+    // An address that cannot be used is not tried (and the search's reason
+    // names it).
+    if (!tcpTargetValid()) {
+        emit historyLine(QStringLiteral("TCP: \"%1\" is not a host and port (the port must be a whole "
+                                        "number from 1 to 65535)")
+                             .arg(tcpTarget()));
+        return;
+    }
     tcp->open(tcpTarget());
 }
 

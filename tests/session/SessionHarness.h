@@ -33,9 +33,20 @@ struct RecordingUi : SessionUi {
     void armMessageAutoClose(int ms) override { calls << QString("autoClose %1").arg(ms); }
 };
 
+// Scripted dialogs that also tell a test when a notice is shown.
+struct HarnessDialogs : ScriptedDialogs {
+    std::function<void(const QString& text)> onInform;
+    void inform(const QString& text, const QString& caption, DialogIcon icon) override
+    {
+        ScriptedDialogs::inform(text, caption, icon);
+        if (onInform)
+            onInform(text);
+    }
+};
+
 struct SessionHarness {
     QCoreApplication& app = testApp();
-    ScriptedDialogs dialogs;
+    HarnessDialogs dialogs;
     ParameterStore store;
     ViewImage view;
     ChannelSelection selection;
@@ -50,6 +61,13 @@ struct SessionHarness {
     LinkSession& s = stack.session();
     qint64 now = 0;  // simulated milliseconds
     int maxTimersSeen = 0;
+    // Run what was queued on the event loop once per simulated millisecond
+    // (a notice posted by the receive path), outside the box's answers and
+    // the ticks.
+    bool pumpEvents = false;
+    // True while the harness is inside a delivery of the box's answers or a
+    // timer tick (the link's own handlers).
+    bool inLinkCall = false;
 
     // Which links the box is reachable on.
     SessionHarness(bool hidAttached, const QStringList& ports, const QString& boxPort, bool tcpReachable,
@@ -82,8 +100,17 @@ struct SessionHarness {
     // interval has passed since it was (re)started or last ticked.
     void runFor(qint64 ms, const std::function<bool()>& stopWhen = {})
     {
+        struct InLink {
+            bool& flag;
+            bool was;
+            explicit InLink(bool& f) : flag(f), was(f) { flag = true; }
+            ~InLink() { flag = was; }
+        };
         for (qint64 i = 0; i < ms; ++i) {
             ++now;
+            if (pumpEvents)
+                QCoreApplication::processEvents();
+            InLink inLink(inLinkCall);
             deliverAll();  // the box answers within a millisecond
             maxTimersSeen = std::max(maxTimersSeen, activeTimers());
             if (s.searchTimerActive() && ++m_elapsed[0] >= s.timing().searchMs) {

@@ -7,6 +7,7 @@
 #include "device/SimTcpServer.h"
 #include "link/Packet.h"
 #include "link/StreamAssembler.h"
+#include "link/TcpTransport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +20,11 @@
 
 #include <cstdio>
 #include <unistd.h>
+
+// The project version, given by the build (CMake's project version).
+#ifndef QD5_VERSION
+#define QD5_VERSION "0.1"
+#endif
 
 namespace {
 
@@ -36,14 +42,16 @@ void logLine(const QString& line)
 // --probe HOST:PORT: connect, send the search probe, print the answer.
 int runProbe(const QString& target, int timeoutMs)
 {
-    const int colon = target.lastIndexOf(QLatin1Char(':'));
-    const QString host = colon > 0 ? target.left(colon) : QStringLiteral("127.0.0.1");
-    bool ok = false;
-    const quint16 port = (colon >= 0 ? target.mid(colon + 1) : target).toUShort(&ok);
-    if (!ok || port == 0) {
-        QTextStream(stderr) << "qd5-sim: --probe wants HOST:PORT, got \"" << target << "\"\n";
+    // HOST:PORT as qd5ctl --tcp takes it: an IPv6 host in brackets ([::1]:8899).
+    // A bare port means the box on this machine.
+    const auto endpoint = TcpTransport::parseTarget(target.contains(u':') ? target : QStringLiteral("127.0.0.1:") + target);
+    if (!endpoint) {
+        QTextStream(stderr) << "qd5-sim: --probe wants HOST:PORT (an IPv6 host in brackets: [::1]:8899), got \""
+                            << target << "\"\n";
         return 2;
     }
+    const QString host = endpoint->host;
+    const quint16 port = endpoint->port;
     QTcpSocket socket;
     socket.connectToHost(host, port);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -92,6 +100,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qd5-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QD5_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -100,6 +109,7 @@ int main(int argc, char** argv)
         "16 + 16 mode slots, panel password 1234 and manager password 888888.\n"
         "Settings persist across reconnects until the program ends."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1). Anything but a loopback address makes the box reachable from the network."), QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("TCP port (default 8899; 0 picks a free one)."), QStringLiteral("port"), QStringLiteral("8899"));
     const QCommandLineOption noTcpOpt(QStringLiteral("no-tcp"), QStringLiteral("Do not serve TCP."));
@@ -111,12 +121,14 @@ int main(int argc, char** argv)
     const QCommandLineOption dropAckOpt(QStringLiteral("drop-ack-every"), QStringLiteral("Fault: leave out every Nth acknowledgement (EE BB)."), QStringLiteral("N"));
     const QCommandLineOption corruptOpt(QStringLiteral("corrupt-every"), QStringLiteral("Fault: spoil the checksum of every Nth answer packet."), QStringLiteral("N"));
     const QCommandLineOption shortOpt(QStringLiteral("short-answers"), QStringLiteral("Fault: send answer packets shorter than their length byte says."));
+    const QCommandLineOption shortAnswerOpt(QStringLiteral("short-answer"), QStringLiteral("Fault: send the Nth answer to a module read (counting from 1, repeats included) with its payload cut off: header and checksum only, the length byte still promising the values."), QStringLiteral("N"));
+    const QCommandLineOption emptyPayloadOpt(QStringLiteral("empty-payload"), QStringLiteral("Fault: answer every read (modules, names, status values, heartbeats) with a well-formed packet whose payload is empty."));
     const QCommandLineOption delayOpt(QStringLiteral("delay-ms"), QStringLiteral("Fault: send every answer N milliseconds late."), QStringLiteral("N"));
     const QCommandLineOption noHeartbeatOpt(QStringLiteral("no-heartbeat"), QStringLiteral("Fault: do not answer heartbeats."));
     const QCommandLineOption ignoreWritesOpt(QStringLiteral("ignore-writes"), QStringLiteral("Fault: acknowledge parameter writes without storing them."));
     const QCommandLineOption probeOpt(QStringLiteral("probe"), QStringLiteral("Client mode: connect to a running box at HOST:PORT, send the search probe and a heartbeat, print the answers and exit (0 when the box answered)."), QStringLiteral("host:port"));
     const QCommandLineOption timeoutOpt(QStringLiteral("timeout-ms"), QStringLiteral("Time the --probe client waits (default 3000)."), QStringLiteral("N"), QStringLiteral("3000"));
-    for (const auto& o : {hostOpt, portOpt, noTcpOpt, noPtyOpt, linkOpt, logOpt, announceOpt, silentOpt, dropAckOpt, corruptOpt, shortOpt, delayOpt, noHeartbeatOpt, ignoreWritesOpt, probeOpt, timeoutOpt})
+    for (const auto& o : {hostOpt, portOpt, noTcpOpt, noPtyOpt, linkOpt, logOpt, announceOpt, silentOpt, dropAckOpt, corruptOpt, shortOpt, shortAnswerOpt, emptyPayloadOpt, delayOpt, noHeartbeatOpt, ignoreWritesOpt, probeOpt, timeoutOpt})
         parser.addOption(o);
     parser.process(app);
 
@@ -141,6 +153,8 @@ int main(int argc, char** argv)
     f.dropAckEvery = intOption(dropAckOpt, 0);
     f.corruptEvery = intOption(corruptOpt, 0);
     f.shortAnswers = parser.isSet(shortOpt);
+    f.shortAnswerAt = intOption(shortAnswerOpt, 0);
+    f.emptyPayload = parser.isSet(emptyPayloadOpt);
     f.delayMs = intOption(delayOpt, 0);
     f.ignoreHeartbeats = parser.isSet(noHeartbeatOpt);
     f.ignoreWrites = parser.isSet(ignoreWritesOpt);
@@ -196,6 +210,8 @@ int main(int argc, char** argv)
     if (f.dropAckEvery) faults << QStringLiteral("drop every %1th ack").arg(f.dropAckEvery);
     if (f.corruptEvery) faults << QStringLiteral("corrupt every %1th answer").arg(f.corruptEvery);
     if (f.shortAnswers) faults << QStringLiteral("short answers");
+    if (f.shortAnswerAt) faults << QStringLiteral("module read answer %1 without its payload").arg(f.shortAnswerAt);
+    if (f.emptyPayload) faults << QStringLiteral("empty payload in every read answer");
     if (f.delayMs) faults << QStringLiteral("answers %1 ms late").arg(f.delayMs);
     if (f.ignoreHeartbeats) faults << QStringLiteral("no heartbeat replies");
     if (f.ignoreWrites) faults << QStringLiteral("parameter writes acknowledged, not stored");
