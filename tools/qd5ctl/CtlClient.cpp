@@ -11,6 +11,8 @@
 #include "link/StreamAssembler.h"
 #include "link/TcpTransport.h"
 #include "model/ModuleLayout.h"
+#include "model/ParameterDiff.h"
+#include "model/ParameterNames.h"
 #include "storage/ModeFile.h"
 
 #include <QCoreApplication>
@@ -105,6 +107,12 @@ QString CtlClient::linkText() const
 
 void CtlClient::start()
 {
+    if (m_opt.command == CtlCommand::Names) {
+        printNames();
+        return;
+    }
+    if (m_opt.command == CtlCommand::Diff && !loadDiffFile())
+        return;
     if (m_opt.command == CtlCommand::Read && !m_opt.outPath.isEmpty()) {
         // Before the read, not after it: a folder we cannot write into is
         // known now.
@@ -269,10 +277,17 @@ void CtlClient::runCommand()
         finish(ExitDone);
         return;
     case CtlCommand::Get:
-        for (int a : m_opt.addresses)
-            m_out << addressText(a) << ' ' << m_store.at(a) << Qt::endl;
+        for (size_t i = 0; i < m_opt.addresses.size(); ++i) {
+            const int a = m_opt.addresses[i];
+            m_out << ValueLine(a, m_store.at(a), i < m_opt.addressKeyed.size() && m_opt.addressKeyed[i]) << Qt::endl;
+        }
         finish(ExitDone);
         return;
+    case CtlCommand::Diff:
+        printDiff();
+        return;
+    case CtlCommand::Names:
+        return;  // answered before the search
     case CtlCommand::Modes:
         printModes();
         finish(ExitDone);
@@ -350,9 +365,65 @@ void CtlClient::onReadBack(bool confirmed, const QString& problem)
         finish(ExitLinkLost, problem);
         return;
     }
-    for (auto [address, value] : m_opt.writes)
-        m_out << addressText(address) << ' ' << m_store.at(address) << Qt::endl;
+    for (size_t i = 0; i < m_opt.writes.size(); ++i) {
+        const int address = m_opt.writes[i].first;
+        m_out << ValueLine(address, m_store.at(address), i < m_opt.writeKeyed.size() && m_opt.writeKeyed[i])
+              << Qt::endl;
+    }
     finish(ExitDone);
+}
+
+void CtlClient::printNames()
+{
+    const QStringList lines = NameLines(m_opt.pattern);
+    for (const QString& line : lines)
+        m_out << line << '\n';
+    m_out.flush();
+    if (lines.isEmpty())
+        finish(1, "no parameter name matches \"" + m_opt.pattern + '"');
+    else
+        finish(ExitDone);
+}
+
+bool CtlClient::loadDiffFile()
+{
+    QString error;
+    if (!ReadRegularFile(m_opt.diffPath, kMaxModeFileBytes, &m_uploadBytes, &error)) {
+        finish(ExitDiffTrouble, error);
+        return false;
+    }
+    m_uploadKind = kindOfFile(m_opt.diffFile);
+    ParameterStore probe;
+    const ModeLoadStatus status = LoadModeBytes(m_uploadKind, m_uploadBytes, probe);
+    if (status != ModeLoadStatus::Accepted) {
+        finish(ExitDiffTrouble, m_opt.diffFile
+                   + (status == ModeLoadStatus::FormatError ? ": wrong file format" : ": the file is damaged"));
+        return false;
+    }
+    return true;
+}
+
+void CtlClient::printDiff()
+{
+    // The file over a copy of the box's image: the slots the file does not
+    // carry keep the box's values and so never differ.
+    ParameterStore file = m_store;
+    LoadModeBytes(m_uploadKind, m_uploadBytes, file);
+    const ModeFileKindInfo& info = InfoOf(m_uploadKind);
+    const QList<int> differ =
+        ParameterDiff(m_store, file, ModuleRange(info.firstAppliedModule, info.lastAppliedModule));
+    auto shown = [](int address, int value) {
+        const QString text = ParameterValueText(address, value, 0);
+        return text == QString::number(value) ? text : QStringLiteral("%1 (%2)").arg(text).arg(value);
+    };
+    for (int a : differ) {
+        const QString key = ParameterKey(a);
+        m_out << (key.isEmpty() ? addressText(a) : key) << '\t' << shown(a, m_store.at(a)) << '\t'
+              << shown(a, file.at(a)) << '\n';
+    }
+    m_out.flush();
+    logLine(QString("%1 parameters differ").arg(differ.size()));
+    finish(differ.isEmpty() ? ExitDone : ExitDiffer);
 }
 
 bool CtlClient::saveImage()
@@ -434,6 +505,9 @@ void CtlClient::finish(int code, const QString& message)
     if (m_finished)
         return;
     m_finished = true;
+    // diff answers as diff(1) does: 0 equal, 1 different, 2 for any trouble.
+    if (m_opt.command == CtlCommand::Diff && code != ExitDone && code != ExitDiffer && code < ExitSignalBase)
+        code = ExitDiffTrouble;
     m_deadline.stop();
     m_writesCheck.stop();
     m_readBack.reset();

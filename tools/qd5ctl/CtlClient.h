@@ -70,6 +70,10 @@ private:
     // "current mode: n-name" (or the hint mode's line).
     void printCurrentMode(bool hint);
     bool saveImage();
+    // diff: checks the file before the search; prints what differs after the read.
+    bool loadDiffFile();
+    void printDiff();
+    void printNames();
     bool selectChannelFor(int address);
 
     CtlOptions m_opt;
@@ -82,7 +86,7 @@ private:
     std::unique_ptr<LinkStack> m_stack;
     std::unique_ptr<CtlReadBack> m_readBack;
     std::vector<std::unique_ptr<StreamAssembler>> m_logAssemblers;
-    QByteArray m_uploadBytes;
+    QByteArray m_uploadBytes;  // upload and diff: the file's bytes
     ModeFileKind m_uploadKind {};
 
     QElapsedTimer m_clock;

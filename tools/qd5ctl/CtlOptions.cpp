@@ -1,9 +1,16 @@
 #include "CtlOptions.h"
 
 #include "model/ModuleLayout.h"
+#include "model/ParameterNames.h"
 #include "model/ParameterStore.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+// The project version, given by the build (CMake's project version).
+#ifndef QD5_VERSION
+#define QD5_VERSION "0.1"
+#endif
 
 namespace {
 
@@ -28,6 +35,64 @@ int ParseAddress(const QString& text)
         return -1;
     return AddressOf(m, s);
 }
+
+int ParseParameterAddress(const QString& text, bool* byKey)
+{
+    if (byKey)
+        *byKey = false;
+    const int address = ParseAddress(text);
+    if (address >= 0)
+        return address;
+    const std::optional<int> keyed = AddressOfKey(text);
+    if (!keyed)
+        return -1;
+    if (byKey)
+        *byKey = true;
+    return *keyed;
+}
+
+std::optional<int> ParseSetValue(int address, const QString& text)
+{
+    const std::optional<int> v = ParseParameterValue(address, text);
+    if (!v || *v < 0 || *v > 65535)
+        return std::nullopt;
+    return v;
+}
+
+QString ValueLine(int address, int value, bool keyed)
+{
+    if (!keyed)
+        return QStringLiteral("%1:%2 %3").arg(address / 256).arg(address % 256).arg(value);
+    return QStringLiteral("%1 %2 %3").arg(ParameterKey(address)).arg(value).arg(ParameterValueText(address, value, 0));
+}
+
+QStringList NameLines(const QString& pattern)
+{
+    QStringList lines;
+    const bool wildcard = pattern.contains(u'*') || pattern.contains(u'?');
+    const QRegularExpression re(wildcard ? QRegularExpression::wildcardToRegularExpression(
+                                               pattern, QRegularExpression::UnanchoredWildcardConversion)
+                                         : QString(),
+                                QRegularExpression::CaseInsensitiveOption);
+    for (int a : NamedAddresses()) {
+        const QString key = ParameterKey(a);
+        const QString zh = ParameterName(a, 1);
+        const QString en = ParameterName(a, 0);
+        bool match = true;
+        if (wildcard) {
+            const QRegularExpressionMatch m = re.match(key);
+            match = m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == key.size();
+        } else if (!pattern.isEmpty()) {
+            match = key.contains(pattern, Qt::CaseInsensitive) || zh.contains(pattern, Qt::CaseInsensitive)
+                || en.contains(pattern, Qt::CaseInsensitive);
+        }
+        if (match)
+            lines << QStringLiteral("%1\t%2:%3\t%4\t%5").arg(key).arg(a / 256).arg(a % 256).arg(zh, en);
+    }
+    return lines;
+}
+
+QString CtlVersionText() { return QStringLiteral("qd5ctl " QD5_VERSION "\n"); }
 
 namespace {
 
@@ -104,6 +169,8 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
         };
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "-V" || a == "--version") {
+            o.version = true;
         } else if (a == "-v" || a == "--verbose") {
             o.verbose = true;
         } else if (a == "--tcp") {
@@ -152,7 +219,7 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
             restNative << native(i);
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return {o, {}};
     if (!o.useTcp && o.serialPath.isEmpty() && !o.useHid)
         o.useTcp = true;
@@ -172,28 +239,37 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
     } else if (cmd == "get") {
         o.command = CtlCommand::Get;
         if (rest.isEmpty())
-            return fail("get wants at least one address M:S");
+            return fail("get wants at least one address M:S or parameter name");
         for (const QString& r : rest) {
-            const int addr = ParseAddress(r);
+            bool keyed = false;
+            const int addr = ParseParameterAddress(r, &keyed);
             if (addr < 0)
-                return fail("bad address \"" + r + "\" (M:S, module 0..30, slot 0..164)");
+                return fail("bad address \"" + r + "\" (M:S, module 0..30, slot 0..164, or a name: see names)");
             o.addresses.push_back(addr);
+            o.addressKeyed.push_back(keyed);
         }
     } else if (cmd == "set") {
         o.command = CtlCommand::Set;
         if (rest.isEmpty() || rest.size() % 2 != 0)
-            return fail("set wants pairs of M:S VALUE");
+            return fail("set wants pairs of M:S VALUE (or NAME VALUE)");
         for (int i = 0; i < rest.size(); i += 2) {
-            const int addr = ParseAddress(rest[i]);
-            int value = 0;
+            bool keyed = false;
+            const int addr = ParseParameterAddress(rest[i], &keyed);
             if (addr < 0)
-                return fail("bad address \"" + rest[i] + "\" (M:S, module 0..30, slot 0..164)");
-            if (!parseInt(rest[i + 1], 0, 65535, &value))
-                return fail("bad value \"" + rest[i + 1] + "\" (a whole number 0..65535)");
+                return fail("bad address \"" + rest[i] + "\" (M:S, module 0..30, slot 0..164, or a name: see names)");
             const QString why = WhyNotAParameter(addr);
             if (!why.isEmpty())
                 return fail("set writes parameters only: " + why);
-            o.writes.push_back({addr, value});
+            const std::optional<int> value = ParseSetValue(addr, rest[i + 1]);
+            if (!value) {
+                const QString name = ParameterKey(addr);
+                return fail("bad value \"" + rest[i + 1] + "\" for " + (name.isEmpty() ? rest[i] : name)
+                            + (name.isEmpty() ? QStringLiteral(" (a whole number 0..65535)")
+                                              : QStringLiteral(" (a value in its unit, one of its choices, or "
+                                                               "the raw number)")));
+            }
+            o.writes.push_back({addr, *value});
+            o.writeKeyed.push_back(keyed);
         }
     } else if (cmd == "upload") {
         o.command = CtlCommand::Upload;
@@ -225,6 +301,21 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
                 if (c.unicode() < 32 || c.unicode() > 126)
                     return fail("a mode name takes printable ASCII characters only");
         }
+    } else if (cmd == "names") {
+        o.command = CtlCommand::Names;
+        if (rest.size() > 1)
+            return fail("names takes at most one PATTERN");
+        if (!rest.isEmpty())
+            o.pattern = rest[0];
+    } else if (cmd == "diff") {
+        o.command = CtlCommand::Diff;
+        auto diffFail = [&](const QString& msg) { return CtlParseResult {std::nullopt, msg, ExitDiffTrouble}; };
+        if (!noMore(1))
+            return diffFail("diff wants one file (.Nddt or .EQdt)");
+        o.diffFile = rest[0];
+        o.diffPath = restNative[0];
+        if (!o.diffFile.endsWith(".Nddt", Qt::CaseInsensitive) && !o.diffFile.endsWith(".EQdt", Qt::CaseInsensitive))
+            return diffFail("diff wants a file ending in .Nddt or .EQdt");
     } else if (cmd == "watch") {
         o.command = CtlCommand::Watch;
         if (!noMore(0))
@@ -253,12 +344,25 @@ then TCP; with none given, TCP to 127.0.0.1:8899):
   --hid               USB HID (vendor 1984, product 0419)
 
 Commands:
+  names [PATTERN]     list the parameter names: key, M:S, Chinese and
+                      English name; with PATTERN only those whose key or
+                      names contain it ("*" and "?" make it a wildcard over
+                      the whole key: "Music.EQ*.Gain"); no box needed
   read [--out FILE]   print identity, mode names and current modes; with
                       --out save the image as a mode file (.Nddt: the whole
                       device, .EQdt: the hint EQs)
-  get M:S [M:S ...]   print the values of module M, slot S
+  get M:S [M:S ...]   print the values of module M, slot S; a parameter
+                      name may stand for M:S ("Music.EQ3.Gain", without
+                      regard to case), and is printed with the value in its
+                      unit: "Music.EQ3.Gain 142 4.4dB"
   set M:S VALUE [M:S VALUE ...]
-                      write parameter values (0..65535) as an edit would,
+                      write parameter values as an edit would; a name may
+                      stand for M:S, and VALUE is the raw number (0..65535;
+                      a bare whole number is always the raw value) or, for a
+                      named parameter, a value in its unit ("4.4dB",
+                      "1.00kHz", "-3"), one of its choices ("PEQ", "ON") in
+                      English or Chinese; a value in a unit goes to the
+                      nearest step the parameter has,
                       then read the written slots back from the box; exits
                       0 only when the box holds every value (3 otherwise).
                       Parameters are the transferred slots of modules 0..25
@@ -267,6 +371,11 @@ Commands:
                       so are addresses the editor keeps elsewhere (a right
                       channel's limiter)
   upload FILE         load a .Nddt or .EQdt mode file and download it to the box
+  diff FILE           print every parameter whose value differs between the
+                      box and a .Nddt or .EQdt mode file, one per line:
+                      name, box value, file value (tab-separated; the raw
+                      value in brackets); exit 0 when equal, 1 when they
+                      differ, 2 when they could not be compared
   modes               list the box's full and hint mode names
   recall [--hint] N   recall mode N (1..16); the image is read again and
                       the current mode printed
@@ -281,9 +390,11 @@ Options:
                       (seconds since start) and the time of the full read
   --timeout S         give up after S seconds (default 300; not for watch)
   --help, -h          this text
+  --version, -V       the program's version
 
-Exit codes:
+Exit codes (diff: 0 equal, 1 different, 2 trouble):
   0  done
+  1  names: nothing matched the pattern
   2  box not found
   3  link lost, transfer failed, timed out, or a written value not
      confirmed by the box

@@ -21,10 +21,14 @@ int main(int argc, char** argv)
     const CtlParseResult parsed = ParseCtlArguments(app.arguments().mid(1), nativeArgs);
     if (!parsed.options) {
         QTextStream(stderr) << "qd5ctl: " << parsed.error << '\n';
-        return ExitBadInput;
+        return parsed.exitCode;
     }
     if (parsed.options->help) {
         QTextStream(stdout) << CtlHelpText();
+        return ExitDone;
+    }
+    if (parsed.options->version) {
+        QTextStream(stdout) << CtlVersionText();
         return ExitDone;
     }
 
