@@ -18,9 +18,20 @@ install(FILES ${PROJECT_BINARY_DIR}/qd5_help_en.pdf DESTINATION ${CMAKE_INSTALL_
 # text itself is /usr/share/common-licenses/GPL-3 there.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The package's history, in the form Debian reads.
+find_program(QD5_GZIP gzip)
+if(QD5_GZIP)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+    COMMAND ${QD5_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+  add_custom_target(qd5-changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 # One manual page per program, compressed as Debian wants them (gzip -9n: no
 # name or time stamp in the archive, so the package builds reproducibly).
-find_program(QD5_GZIP gzip)
 if(QD5_GZIP)
   set(_pages)
   foreach(_prog qd5-editor qd5-sim qd5ctl)
@@ -66,8 +77,12 @@ set(CPACK_PACKAGE_NAME qd5-editor)
 set(CPACK_PACKAGE_VENDOR "QD5 Editor team")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor and remote control of the QD5 karaoke signal processor")
-set(CPACK_PACKAGE_DESCRIPTION
-    "qd5-editor finds the QD5 box over USB HID, a serial port or TCP, reads its settings, shows one channel at a time and sends every edit at once. qd5-sim is an emulated box, qd5ctl a command-line client. Free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later).")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "qd5-editor finds the QD5 box over USB HID, a serial port or TCP, reads its"
+    "settings, shows one channel at a time and sends every edit at once."
+    "qd5-sim is an emulated box, qd5ctl a command-line client."
+    "Free software under the GNU General Public License, version 3 or later"
+    "(GPL-3.0-or-later).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "QD5 Editor team <qd5-editor@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
