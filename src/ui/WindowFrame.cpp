@@ -1,8 +1,72 @@
 #include "ui/WindowFrame.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// Signals that make a label or a picture a control once someone listens.
+constexpr const char* kGestureSignals[] = {"clicked", "doubleClicked", "pressed", "released", "activated"};
+
+// QObject::isSignalConnected is protected; a pointer to it taken through a
+// derived class may be called on any object.
+struct SignalProbe : QObject {
+    static bool connected(const QObject* o, const QMetaMethod& m)
+    {
+        constexpr auto probe = &SignalProbe::isSignalConnected;
+        return (o->*probe)(m);
+    }
+};
+
+bool ListensToGestures(const QWidget* w)
+{
+    const QMetaObject* mo = w->metaObject();
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() != QMetaMethod::Signal)
+            continue;
+        for (const char* name : kGestureSignals)
+            if (m.name() == name && SignalProbe::connected(w, m))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsPressControl(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w))
+        return true;
+    if (w->focusPolicy() & Qt::ClickFocus)
+        return true;
+    return ListensToGestures(w);
+}
+
+QWidget* ControlUnder(QWidget* window, QPoint local)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w = window->childAt(local); w && w != window; w = w->parentWidget())
+        if (w->isEnabled() && IsPressControl(w))
+            return w;
+    return nullptr;
+}
 
 WindowFrame::WindowFrame(QWidget* window, std::function<bool()> maximised, QObject* parent)
     : QObject(parent), m_window(window), m_maximised(std::move(maximised))
@@ -17,6 +81,11 @@ bool WindowFrame::press(QObject* watched, QMouseEvent* e)
     if (!m_window || !w || w->window() != m_window || e->button() != Qt::LeftButton)
         return false;
     const QPoint local = m_window->mapFromGlobal(e->globalPosition().toPoint());
+    // A press on a control is that control's, even one that lets the press
+    // through to the window (a label that reacts to clicks, a picture that
+    // takes double clicks): neither a move nor a resize may take it.
+    if (ControlUnder(m_window, local))
+        return false;
     const FrameHit hit = HitTestFrame(m_window->size(), local, m_maximised && m_maximised());
     QWindow* handle = m_window->windowHandle();
     if (hit != FrameHit::Caption) {

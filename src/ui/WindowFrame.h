@@ -1,8 +1,10 @@
 #pragma once
-// Moving and resizing the borderless main window.  A left press on a spot
-// that is no control (a press that no child took) drags the window; a left
-// press inside a 10-pixel resize band (HitTestFrame) resizes it, whatever
-// lies under the mouse.  Both ask the window system first
+// Moving and resizing the borderless main window.  A press on a control
+// belongs to the control: buttons, bars, edits, lists, every widget that
+// takes the focus by a click and every label or picture with a handler on
+// its clicks (IsPressControl).  On any other spot a left press inside a
+// 10-pixel resize band (HitTestFrame) resizes the window, and a left press
+// that no child took drags it.  Both ask the window system first
 // (QWindow::startSystemMove / startSystemResize) and do it by hand when the
 // platform cannot.  The cursor shows the band under it.
 
@@ -16,6 +18,12 @@
 
 class QMouseEvent;
 class QWidget;
+
+// Whether a press on `w` is the widget's own (see above).
+bool IsPressControl(const QWidget* w);
+// The control under `local` (window coordinates) that owns a press there, or
+// null when the spot is free.
+QWidget* ControlUnder(QWidget* window, QPoint local);
 
 class WindowFrame : public QObject {
     Q_OBJECT
