@@ -11,6 +11,9 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Fusion with dark colours: no style sheet, so start-up stays fast.
@@ -39,16 +42,42 @@ void ApplyDarkPalette(QApplication& app)
     app.setPalette(p);
 }
 
-// --help is answered without a window system, so that it works on a
-// machine without a display too.
+// --help and --version are answered without a window system, so that they
+// work on a machine without a display too.
 bool AsksForHelp(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-?")
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-?" || a == "-v" || a == "--version")
             return true;
     }
     return false;
+}
+
+// Qt ends the program with abort() when it cannot reach the window system.
+// While the application starts, such a fatal message becomes a sentence and
+// exit code 1 instead.
+void NoWindowSystem(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    std::fprintf(stderr,
+                 "qd5-editor: no window system to show the editor on (%s).\n"
+                 "Start it on a desktop, or set DISPLAY (or WAYLAND_DISPLAY) to a running display.\n",
+                 qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Without DISPLAY and WAYLAND_DISPLAY and no platform asked for, there is
+// nothing to connect to: said at once, without asking Qt.
+bool DisplayMissing()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -63,7 +92,14 @@ int main(int argc, char** argv)
     }
     QElapsedTimer clock;
     clock.start();
+    if (DisplayMissing()) {
+        std::fprintf(stderr, "qd5-editor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the editor "
+                             "needs a desktop to show its window.\n");
+        return 1;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(NoWindowSystem);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("qd5-editor"));
     QApplication::setApplicationDisplayName(kApplicationTitle);
     QApplication::setOrganizationName(QStringLiteral("QD5"));
@@ -71,6 +107,10 @@ int main(int argc, char** argv)
     ApplyDarkPalette(app);
 
     const EditorOptions options = ParseEditorOptions(QApplication::arguments());
+    if (const QString problem = ScreenshotProblem(options); !problem.isEmpty()) {
+        std::fprintf(stderr, "qd5-editor: %s\n", qPrintable(problem));
+        return 2;
+    }
     if (options.startupTimeEmpty)
         return EditorApp::RunEmptyWindow(clock);
     EditorApp editor(options, clock);

@@ -157,7 +157,8 @@ int EditorApp::run()
         });
     }
     armScreenshots();
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    return m_exitCode != 0 ? m_exitCode : rc;
 }
 
 int EditorApp::RunEmptyWindow(const QElapsedTimer& clock)
@@ -198,18 +199,21 @@ void EditorApp::onlineReached()
         walkScreenshots(0);
         return;
     }
-    grabTo(m_options.screenshot);
-    if (!m_options.screenshotKeep)
+    if (!grabTo(m_options.screenshot))
+        m_exitCode = 3;
+    if (!m_options.screenshotKeep || m_exitCode != 0)
         m_main->close();
 }
 
-void EditorApp::grabTo(const QString& file)
+bool EditorApp::grabTo(const QString& file)
 {
-    if (m_main->grab().save(file))
+    const bool saved = m_main->grab().save(file);
+    if (saved)
         std::printf("screenshot: %s\n", qPrintable(QFileInfo(file).absoluteFilePath()));
     else
         std::fprintf(stderr, "qd5-editor: cannot write %s\n", qPrintable(file));
     std::fflush(stdout);
+    return saved;
 }
 
 void EditorApp::walkScreenshots(int step)

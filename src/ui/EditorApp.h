@@ -46,7 +46,7 @@ private:
     void startUp();
     void rememberTarget();
     void armScreenshots();
-    void grabTo(const QString& file);
+    bool grabTo(const QString& file);
     void walkScreenshots(int step);
     void onlineReached();
 
@@ -64,4 +64,5 @@ private:
     QString m_host;
     QString m_port;
     bool m_shotTaken = false;
+    int m_exitCode = 0;  // non-zero when a screenshot could not be written
 };

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,8 @@ EditorOptions ParseEditorOptions(const QStringList& arguments)
         "Editor and remote control of the QD5 karaoke signal processor.\n"
         "--screenshots walks the channel tabs 0..12 and the connection page once the link is online."));
     parser.addHelpOption();
+    QCoreApplication::setApplicationVersion(QStringLiteral(QD5_VERSION));
+    parser.addVersionOption();
     const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Network address of the box (IPv6 in brackets)."),
                                  QStringLiteral("HOST[:PORT]"));
     const QCommandLineOption serial(QStringLiteral("serial"),
@@ -112,4 +116,27 @@ EditorOptions ParseEditorOptions(const QStringList& arguments)
         }
     }
     return o;
+}
+
+QString ScreenshotProblem(const EditorOptions& options)
+{
+    if (!options.screenshot.isEmpty()) {
+        const QFileInfo file(options.screenshot);
+        const QFileInfo folder(file.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("cannot write the screenshot %1: the folder %2 does not exist")
+                .arg(options.screenshot, QDir::toNativeSeparators(folder.filePath()));
+        if (!folder.isWritable())
+            return QStringLiteral("cannot write the screenshot %1: the folder %2 is not writable")
+                .arg(options.screenshot, QDir::toNativeSeparators(folder.filePath()));
+        if (file.isDir())
+            return QStringLiteral("cannot write the screenshot %1: it is a folder").arg(options.screenshot);
+    }
+    if (!options.screenshotsDir.isEmpty()) {
+        const QFileInfo dir(options.screenshotsDir);
+        if (dir.exists() && !dir.isDir())
+            return QStringLiteral("cannot write the screenshots into %1: it is not a folder")
+                .arg(options.screenshotsDir);
+    }
+    return QString();
 }

@@ -19,11 +19,16 @@
 //   --startup-time           print the milliseconds from program start to the
 //                            shown main window (after one event loop pass), quit
 //   --startup-time-empty     the same for an empty window (for comparison)
+//   --version                the program's version
 //   --language en|zh         switch to that language at start-up, as the
 //                            language menu does (remembered in mod.dat)
 
 #include <QString>
 #include <QStringList>
+
+#ifndef QD5_VERSION
+#define QD5_VERSION "0.1"
+#endif
 
 struct EditorOptions {
     QString tcpHost;
@@ -48,3 +53,9 @@ bool ParseTcpTarget(const QString& text, QString* host, QString* port);
 // Parses the application's arguments; on --help, --version or an error it
 // prints and exits (QCommandLineParser::process).
 EditorOptions ParseEditorOptions(const QStringList& arguments);
+
+// Why the screenshot options cannot be met (the folder of --screenshot FILE
+// missing or not writable, --screenshots naming a file); empty when they
+// can.  Checked before any window opens, so that a wrong path ends the
+// program at once with a non-zero exit code.
+QString ScreenshotProblem(const EditorOptions& options);

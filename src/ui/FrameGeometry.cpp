@@ -115,3 +115,12 @@ ShellLayout ComputeShellLayout(QSize size, bool compact)
     }
     return l;
 }
+
+QPoint CentredTopLeft(QRect available, QSize frame)
+{
+    if (!available.isValid())
+        return QPoint(0, 0);
+    const int x = available.left() + (available.width() - frame.width()) / 2;
+    const int y = available.top() + (available.height() - frame.height()) / 2;
+    return QPoint(std::max(available.left(), x), std::max(available.top(), y));
+}

@@ -62,3 +62,8 @@ bool IsCompactScreen(int screenHeight);
 ShellLayout ComputeShellLayout(QSize size, bool compact);
 // The design size of the window for the layout (the compact one is lower).
 QSize DesignSizeFor(bool compact);
+
+// Where a window whose frame has `frame` size goes on a screen whose usable
+// area is `available`: centred, and kept inside that area (its top left
+// corner first when it is larger).
+QPoint CentredTopLeft(QRect available, QSize frame);

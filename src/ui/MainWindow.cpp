@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "editor/EditorContext.h"
+#include "common/Language.h"
 #include "ui/ChannelPanels.h"
 #include "ui/ConnectionSettings.h"
 #include "ui/GraphArea.h"
@@ -237,21 +238,52 @@ void MainWindow::RzBmpButton2Click() { showMinimized(); }
 
 void MainWindow::RzBmpButton3Click() { close(); }
 
-void MainWindow::MenuItem7Click()
+QString MainWindow::HelpFileName(int languageFlag)
 {
-    // The guide beside the program (build tree), else in the documentation
-    // folder it was installed to.  Nothing is reported when it is missing.
+    return languageFlag == LanguageEnglish ? QStringLiteral("qd5_help_en.pdf") : QStringLiteral("qd5_help.pdf");
+}
+
+QString MainWindow::HelpFile(int languageFlag)
+{
+    // Beside the program (build tree), else in the documentation folder it
+    // was installed to; the guide of the other language when this one is
+    // missing.
     QStringList places{QCoreApplication::applicationDirPath()};
 #ifdef QD5_INSTALL_DOCDIR
     places << QStringLiteral(QD5_INSTALL_DOCDIR);
 #endif
-    for (const QString& dir : places) {
-        const QString path = dir + QStringLiteral("/qd5_help.pdf");
-        if (QFileInfo::exists(path)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
+    const int other = languageFlag == LanguageEnglish ? LanguageChinese : LanguageEnglish;
+    for (const int language : {languageFlag, other})
+        for (const QString& dir : places) {
+            const QString path = dir + QLatin1Char('/') + HelpFileName(language);
+            if (QFileInfo::exists(path))
+                return path;
         }
+    return QString();
+}
+
+void MainWindow::MenuItem7Click()
+{
+    // Nothing is reported when the guide is missing.
+    const QString path = HelpFile(m_context.languageFlag());
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::placeOnScreen()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s)
+        move(CentredTopLeft(s->availableGeometry(), frameGeometry().size()));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        placeOnScreen();
     }
+    QWidget::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -60,6 +60,13 @@ public:
 
     bool shellMaximised() const { return m_maximised; }
 
+    // Centres the window on its screen, inside the usable area.
+    void placeOnScreen();
+    // The guide in the language given (1 Chinese, 0 English), found beside
+    // the program or in the installed documentation; empty when missing.
+    static QString HelpFile(int languageFlag);
+    static QString HelpFileName(int languageFlag);
+
 public slots:
     void RzBmpButton1Click();  // maximise / restore (also MaxFormBtn)
     void RzBmpButton2Click();  // minimise
@@ -74,6 +81,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildHiddenHelpers();
@@ -101,5 +109,6 @@ private:
     bool m_compact = false;
     bool m_maximised = false;
     bool m_closing = false;
+    bool m_placed = false;
     QRect m_normalGeometry;
 };
