@@ -8,6 +8,7 @@
 #include "ui/Props.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QHash>
@@ -18,6 +19,7 @@ namespace {
 struct FixedText {
     const char* name;
     const BilingualText* text;
+    const char* window = nullptr;  // only in that window (null: in any)
 };
 
 // Buttons that are not exchanged but set to the text of the language
@@ -32,8 +34,11 @@ const FixedText kFixedTexts[] = {
     {"SysLoadModeBtn", &Texts::LoadDeviceMode}, {"SysLoad2ModeBtn", &Texts::LoadDeviceMode},
     {"SysSaveModeBtn", &Texts::SaveDeviceMode}, {"SysSave2ModeBtn", &Texts::SaveDeviceMode},
     {"RzBmpButton118", &Texts::Ok},
-    {"HintLoadPCBtn", &Texts::LoadFileData}, {"RzBmpButton119", &Texts::LoadFileData},
-    {"HintSavetoPCBtn", &Texts::SaveDataToPc}, {"RzBmpButton120", &Texts::SaveDataToPc},
+    // The save panel's RzBmpButton119 / RzBmpButton120 share the names of
+    // the system page's pair but are captions of their own ("Load From PC",
+    // "Save To PC"), exchanged like the panel's other buttons.
+    {"HintLoadPCBtn", &Texts::LoadFileData}, {"RzBmpButton119", &Texts::LoadFileData, "TForm1"},
+    {"HintSavetoPCBtn", &Texts::SaveDataToPc}, {"RzBmpButton120", &Texts::SaveDataToPc, "TForm1"},
     {"InputBtn1", &Texts::InputAuto},        {"InputBtn5", &Texts::InputBluetooth},
     {"SysVolRunBtn2", &Texts::Enable},       {"SysLRBtn1", &Texts::Enable},
     {"SysVolRunBtn1", &Texts::Disable},      {"SysLRBtn2", &Texts::Disable},
@@ -67,12 +72,12 @@ const FixedText kWindowCaptions[] = {
 // Bitmap buttons that keep their design caption in both languages.
 const char* const kDesignCaptionKept[] = {"FormAUXTabBtn"};
 
-const QHash<QString, const BilingualText*>& FixedByName()
+const QHash<QString, const FixedText*>& FixedByName()
 {
-    static const QHash<QString, const BilingualText*> map = [] {
-        QHash<QString, const BilingualText*> m;
+    static const QHash<QString, const FixedText*> map = [] {
+        QHash<QString, const FixedText*> m;
         for (const FixedText& f : kFixedTexts)
-            m.insert(QString::fromLatin1(f.name), f.text);
+            m.insert(QString::fromLatin1(f.name), &f);
         return m;
     }();
     return map;
@@ -109,7 +114,8 @@ void SetCaption(QWidget* w, const QString& text)
 
 struct Walk {
     int languageFlag;
-    const QHash<QString, const BilingualText*>& fixed;
+    const QHash<QString, const FixedText*>& fixed;
+    QString windowName;
     int exchanged = 0;
 
     void visit(QWidget* w)
@@ -129,13 +135,15 @@ struct Walk {
         }
         if (name.isEmpty())
             return;
-        if (const auto it = fixed.constFind(name); it != fixed.constEnd()) {
-            SetCaption(w, (*it)->pick(languageFlag));
-            // Only a caption's Hint holds the other language; the two-button
-            // choices keep their index there.
-            if (w->property("bilingual").toBool())
-                Props::SetHint(w, (*it)->other(languageFlag));
-        }
+        const auto it = fixed.constFind(name);
+        if (it == fixed.constEnd() || ((*it)->window && windowName != QLatin1String((*it)->window)))
+            return;
+        const BilingualText* text = (*it)->text;
+        SetCaption(w, text->pick(languageFlag));
+        // Only a caption's Hint holds the other language; the two-button
+        // choices keep their index there.
+        if (w->property("bilingual").toBool())
+            Props::SetHint(w, text->other(languageFlag));
     }
 
     void walk(QWidget* parent)
@@ -150,6 +158,34 @@ struct Walk {
     }
 };
 
+// The window a menu item shows in: the window of the widget its popup menu
+// pops up from.
+QWidget* WindowOfAction(const QAction* a)
+{
+    auto* holder = qobject_cast<QWidget*>(a->parent());
+    if (holder && holder->windowType() == Qt::Popup)
+        holder = holder->parentWidget();
+    return holder ? holder->window() : nullptr;
+}
+
+// Menu items of the window's popup menus: a pair of its own ("chinese",
+// "english") is picked; otherwise the text and its Hint are exchanged.
+void TranslateActions(QWidget* window, int languageFlag)
+{
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->isSeparator() || WindowOfAction(a) != window)
+            continue;
+        if (const QVariant english = a->property("english"); english.isValid()) {
+            if (!a->property("chinese").isValid())
+                a->setProperty("chinese", a->text());
+            a->setText(languageFlag == LanguageEnglish ? english.toString() : a->property("chinese").toString());
+        } else if (const QString hint = Props::Hint(a); !hint.isEmpty()) {
+            Props::SetHint(a, a->text());
+            a->setText(hint);
+        }
+    }
+}
+
 } // namespace
 
 bool HasFixedText(const QString& objectName)
@@ -161,8 +197,9 @@ int TranslateWindow(QWidget* window, int languageFlag)
 {
     if (!window)
         return 0;
-    Walk walk {languageFlag, FixedByName()};
+    Walk walk {languageFlag, FixedByName(), window->objectName()};
     walk.walk(window);
+    TranslateActions(window, languageFlag);
     for (const FixedText& c : kWindowCaptions) {
         if (window->objectName() == QLatin1String(c.name)) {
             window->setWindowTitle(c.text->pick(languageFlag));

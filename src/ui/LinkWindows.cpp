@@ -10,6 +10,8 @@
 #include "ui/panels/StatusDialog.h"
 #include "ui/widgets/FlatButton.h"
 
+#include <QLabel>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,9 +23,17 @@ LinkWindows::LinkWindows(ChannelPanels& panels, SavePanel* save, StatusDialog* s
 {
     EditorContext& c = panels.context();
     if (status) {
-        connect(&c, &EditorContext::linkStatusChanged, status,
-                [&c, status] { status->showValues(c.session().status()); });
-        connect(&c, &EditorContext::languageChanged, status, &StatusDialog::setLanguage);
+        // The link text in the language on screen at every copy: the
+        // session's copy keeps the language of the last state change.
+        connect(&c, &EditorContext::linkStatusChanged, status, [&c, status] {
+            StatusDialogValues values = c.session().status();
+            values.linkLabel = c.session().linkLabelCaption();
+            status->showValues(values);
+        });
+        connect(&c, &EditorContext::languageChanged, status, [&c, status](int languageFlag) {
+            status->setLanguage(languageFlag);
+            status->linkLabel()->setText(c.session().linkLabelCaption());
+        });
         status->setLanguage(c.languageFlag());
     }
 
