@@ -30,6 +30,9 @@ void MarkOne(const std::array<FlatButton*, N>& group, const QWidget* chosen)
     }
 }
 
+// The trigger slots of the three dynamic EQ sections (module 2).
+constexpr int kTriggerSlots[3] = {1, 11, 21};
+
 template <size_t N>
 bool InGroup(const std::array<FlatButton*, N>& group, const QWidget* w)
 {
@@ -134,16 +137,22 @@ int ViewRefresh::SetButtonGroupState(QWidget* control, int group)
         return chosen;
     }
     case 23: {
-        int chosen = -1;
-        for (int i = 0; i < 3; ++i) {
-            auto* b = qobject_cast<FlatButton*>(table.choice(tag, i));
-            if (!b)
+        // A trigger button's own Tag is its index (0..2); its section is
+        // the trigger slot whose choice layer holds it.
+        for (int slot : kTriggerSlots) {
+            const int address = 2 * 256 + slot;
+            // The section's own trigger box marks none of its buttons.
+            bool inSection = table.primary(address) == control;
+            for (int i = 0; i < 3; ++i)
+                inSection = inSection || table.choice(address, i) == control;
+            if (!inSection)
                 continue;
-            b->setMarked(b == control);
-            if (b == control)
-                chosen = i;
+            for (int i = 0; i < 3; ++i)
+                if (auto* b = qobject_cast<FlatButton*>(table.choice(address, i)))
+                    b->setMarked(b == control);
+            return tag;
         }
-        return chosen >= 0 ? Props::Tag(control) : 0;
+        return 0;
     }
     case 24: {
         if (!button || !InGroup(table.effectSelector, button))

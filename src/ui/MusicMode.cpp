@@ -17,9 +17,13 @@ void AutoModeBtnClick(ChannelPanels& panels, QWidget* modeButton)
 {
     if (!modeButton)
         return;
+    ApplyOperationMode(panels, panels.refresh().SetButtonGroupState(modeButton, 16));
+}
+
+void ApplyOperationMode(ChannelPanels& panels, int v)
+{
     EditorContext& ctx = panels.context();
     ViewRefresh& refresh = panels.refresh();
-    const int v = refresh.SetButtonGroupState(modeButton, 16);
     ctx.SendDatatoMCU(kMusicModeAddress, v);
     ctx.viewState().manualOperation = v;
     refresh.SetModuleControlsEnabled(v, 255);

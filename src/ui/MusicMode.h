@@ -13,6 +13,8 @@ inline constexpr unsigned kCurveColorModeChange = 0xFA6614;
 // manual flag, enables the output panel in manual mode only, recolours and
 // redraws the curves.
 void AutoModeBtnClick(ChannelPanels& panels, QWidget* modeButton);
+// The handler after the marking, for mode v (0 automatic, 1 manual).
+void ApplyOperationMode(ChannelPanels& panels, int v);
 
 // SingModeBtn (0) or DiscoModeBtn (1): the scene, manual mode, slot 86, and
 // the panel on screen selected and refreshed again.

@@ -146,15 +146,16 @@ void Navigation::routeToLinkButtons(QObject* from, bool linked, bool mainOutputs
         return;
     const auto& links = m_panels.table().linkButtons;
     FlatButton* target = nullptr;
-    if (linked) {
+    if (linked)
         target = links[1];
-        if (mainOutputs)
-            m_panels.refresh().SetButtonGroupState(b, 28);
-    } else {
+    else
         target = Props::Tag(b) == 0 ? links[0] : links[2];
-    }
     if (target)
         target->click();
+    // Linked main outputs: the link marks the left side; the side the user
+    // chose ends marked, with its level group on screen.
+    if (linked && mainOutputs)
+        m_panels.refresh().SetButtonGroupState(b, 28);
 }
 
 void Navigation::MainTFuntionBtn1Click()

@@ -6,6 +6,7 @@
 #include "model/StartupContent.h"
 #include "model/ValueScales.h"
 #include "ui/ChannelPanels.h"
+#include "ui/MusicMode.h"
 #include "ui/Props.h"
 #include "ui/ViewRefresh.h"
 #include "ui/widgets/ChoiceLabel.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kSystemModule = 30;
+constexpr int kVolumeModule = 25;
 constexpr int kInputSourceCount = 6;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -192,9 +194,12 @@ void ViewRefresh::RefreshControls(int module)
     }
 
     // System indicators.
-    if (auto* mode = m_panels.get<FlatButton>(vs.manualOperation ? "ManulModeBtn" : "AutoModeBtn"))
-        SetButtonGroupState(mode, 16);
-    SetModuleControlsEnabled(vs.manualOperation, 255);
+    // The operation mode's own handler: marks, enables the output panel and
+    // sets the curve colour (nothing is queued while sends are suppressed).
+    if (QWidget* mode = m_panels.widget(vs.manualOperation ? "ManulModeBtn" : "AutoModeBtn"))
+        AutoModeBtnClick(m_panels, mode);
+    else
+        ApplyOperationMode(m_panels, vs.manualOperation);
     if (QWidget* g = m_panels.widget("SysHintLoadGrop"))
         g->setVisible(view.get(kSystemModule, 21) == 0);
     auto markPair = [this](const char* zero, const char* one, int stored) {
@@ -231,6 +236,13 @@ void ViewRefresh::showBar(ParamBar* bar, int value)
         m_panels.handlers().showOutputLevel(bar, bar->value(), old, true);
     QWidget* pane = table.pane(tag);
     if (auto* p = qobject_cast<ValuePane*>(pane)) {
+        // A volume pane's Hint holds its bar's last position, not a kind:
+        // it shows the position, whatever that Hint says.
+        if (tag / 256 == kVolumeModule) {
+            p->setText(QString::number(bar->value()));
+            Props::SetHint(p, QString::number(bar->value()));
+            return;
+        }
         const int kind = Props::HintNumber(p);
         if (kind <= 5)
             p->setText(QString::number(bar->value()));
@@ -275,6 +287,10 @@ void ViewRefresh::SetModuleControlsEnabled(int enable, int which)
         const int module = bypass ? Props::Tag(bypass) / 256 : 0;
         const bool bypassOff = module >= 0 && module < int(ctx.edit().BypassState.size())
             && ctx.edit().BypassState[size_t(module)] == 0;
-        reset->setEnabled(bypassOff && (!group || group->isEnabled()));
+        // The group's own flag: isEnabled() is also false while an ancestor
+        // is disabled (the lock screen), and would keep the button off after
+        // the unlock.
+        const bool groupEnabled = !group || !group->testAttribute(Qt::WA_ForceDisabled);
+        reset->setEnabled(bypassOff && groupEnabled);
     }
 }

@@ -62,9 +62,10 @@ bool SystemControls::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (watched == m_old || watched == m_new1 || watched == m_new2) {
-            if (DigitEntry::Accepts(key->key(), key->text()))
-                SysPanelLabel1KeyPress();
-            // The key itself goes on to the digit filter and the box.
+            // The key itself goes on to the digit filter and the box, unless
+            // the check ended in clearing the boxes: they stay empty.
+            if (DigitEntry::Accepts(key->key(), key->text()) && checkPasswordChange())
+                return true;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -134,21 +135,31 @@ void SystemControls::clearSystemPasswordBoxes()
     m_new2->clear();
 }
 
-void SystemControls::SysPanelLabel1KeyPress()
+void SystemControls::SysPanelLabel1KeyPress() { checkPasswordChange(); }
+
+bool SystemControls::checkPasswordChange()
 {
     if (!m_old || !m_new1 || !m_new2)
-        return;
+        return false;
     EditorContext& ctx = m_panels.context();
     const QString password = ctx.report().ManagerPassword;
-    if (m_old->text() != password || password.size() != kSystemPasswordLength || !ctx.SessionReady())
-        return;
+    if (!ctx.SessionReady() || password.size() != kSystemPasswordLength)
+        return false;
+    if (m_old->text() != password) {
+        // A whole old password that is wrong: said, and the box starts again.
+        if (m_old->text().size() != kSystemPasswordLength)
+            return false;
+        ShowNotice(ctx.dialogs(), ctx.languageFlag(), Texts::PasswordError);
+        clearSystemPasswordBoxes();
+        return true;
+    }
     m_new1->setEnabled(true);
     if (m_new1->text().size() == kSystemPasswordLength)
         m_new2->setEnabled(true);
     const QString first = m_new1->text();
     const QString second = m_new2->text();
     if (first.size() != kSystemPasswordLength || second.size() != kSystemPasswordLength)
-        return;
+        return false;
     if (first != password && first == second) {
         ctx.report().ManagerPassword = first;
         ctx.session().sendPacket(Packet::BuildStrPacket(kSystemPasswordAddress, first));
@@ -157,4 +168,5 @@ void SystemControls::SysPanelLabel1KeyPress()
     }
     // A new password equal to the old one is dropped without a word.
     clearSystemPasswordBoxes();
+    return true;
 }

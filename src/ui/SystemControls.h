@@ -5,7 +5,9 @@
 //                           system password (SysPassEdit)
 //   SysPanelLabel1KeyPress  the change of the system password (SysPanelLabel1,
 //                           NewSysPassLabel1, NewSysPassLabel2)
-// The password boxes take digits, Backspace and Enter only.
+// The password boxes take digits, Backspace and Enter only.  A wrong whole
+// entry (manager password, old system password, two new ones that differ)
+// is said and leaves the boxes empty.
 
 #include <QObject>
 
@@ -31,6 +33,8 @@ protected:
 private:
     void showHintChannel(bool allHintButtons);
     void clearSystemPasswordBoxes();
+    // The check of SysPanelLabel1KeyPress; true when it cleared the boxes.
+    bool checkPasswordChange();
 
     ChannelPanels& m_panels;
     Navigation& m_navigation;

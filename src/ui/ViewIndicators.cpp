@@ -2,6 +2,7 @@
 // floating panels and the lock screen.
 
 #include "editor/EditorContext.h"
+#include "link/ModeCommands.h"
 #include "model/ValueScales.h"
 #include "ui/ChannelPanels.h"
 #include "ui/Props.h"
@@ -13,6 +14,7 @@ constexpr int kInputSourceCount = 6;
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/TypeBox.h"
 
+#include <QLineEdit>
 #include <QStackedWidget>
 
 void ViewRefresh::refreshModeLists()
@@ -21,10 +23,13 @@ void ViewRefresh::refreshModeLists()
     const DeviceReport& report = ctx.report();
     struct ListSpec {
         const char* name;
+        const char* nameField;
         bool hint;
         int slot;
     };
-    static const ListSpec kLists[3] = {{"SysModeBox", false, 2}, {"SysMode2Box", true, 34}, {"SysMode3Box", true, 34}};
+    static const ListSpec kLists[3] = {{"SysModeBox", "PresetModeEdit", false, 2},
+                                       {"SysMode2Box", "PresetMode2Edit", true, 34},
+                                       {"SysMode3Box", "PresetMode3Edit", true, 34}};
     for (const ListSpec& desc : kLists) {
         auto* box = m_panels.get<QComboBox>(desc.name);
         if (!box)
@@ -37,9 +42,16 @@ void ViewRefresh::refreshModeLists()
         }
         const int item = ctx.view().get(30, desc.slot);
         box->setCurrentIndex(item >= 0 && item < box->count() ? item : -1);
+        // What choosing the entry does: its name goes into the name field,
+        // so that a save keeps the name the box holds for the slot.
+        if (auto* field = m_panels.get<QLineEdit>(desc.nameField)) {
+            const int index = box->currentIndex();
+            field->setText(index >= 0 ? ModeCommands::NameFromEntry(index, box->itemText(index)) : QString());
+        }
     }
-    if (QWidget* save = m_panels.widget("SysSaveModeBtn"))
-        save->setEnabled(true);
+    for (const char* name : {"SysSaveModeBtn", "SysSave2ModeBtn"})
+        if (QWidget* save = m_panels.widget(name))
+            save->setEnabled(true);
 }
 
 void ViewRefresh::refreshInputs()
