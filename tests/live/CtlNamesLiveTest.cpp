@@ -194,3 +194,34 @@ TEST(CtlNames, DiffListsExactlyWhatDiffersFromTheBox)
 }
 
 } // namespace
+
+namespace {
+
+// eq export and import through qd5ctl's dispatcher, against the box.
+TEST(CtlNames, EqExportAndImportByChannelName)
+{
+    Box box;
+    ASSERT_TRUE(box.ok());
+    QTemporaryDir dir;
+    const QStringList link {"--tcp", box.tcp()};
+    const QString exported = dir.filePath("mica.txt");
+    CtlRun r = ctl(link + QStringList {"eq", "export", "mica", exported});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(exported));
+
+    const QString asked = dir.filePath("asked.txt");
+    QFile f(asked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Filter 1: ON PK Fc 1000 Hz Gain 3.0 dB Q 1.41\n");
+    f.close();
+    r = ctl(link + QStringList {"eq", "import", "MicA", asked, "--dry-run"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_NE(box.box().image().get(3, 17), 135);  // a dry run sends nothing
+    r = ctl(link + QStringList {"eq", "import", "MicA", asked});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(box.box().image().get(3, 15), 1);    // MicA.EQ1.Type: PEQ
+    EXPECT_EQ(box.box().image().get(3, 16), 204);  // 1000Hz
+    EXPECT_EQ(box.box().image().get(3, 17), 135);  // 3.0dB
+}
+
+} // namespace

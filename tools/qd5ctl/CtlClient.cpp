@@ -113,6 +113,15 @@ void CtlClient::start()
     }
     if (m_opt.command == CtlCommand::Diff && !loadDiffFile())
         return;
+    if (m_opt.command == CtlCommand::Eq) {
+        m_eq = std::make_unique<CtlEq>(*m_opt.eq);
+        const int ended = m_eq->prepare(m_out, m_err);
+        if (ended >= 0) {
+            m_out.flush();
+            finish(ended);
+            return;
+        }
+    }
     if (m_opt.command == CtlCommand::Read && !m_opt.outPath.isEmpty()) {
         // Before the read, not after it: a folder we cannot write into is
         // known now.
@@ -288,6 +297,29 @@ void CtlClient::runCommand()
         return;
     case CtlCommand::Names:
         return;  // answered before the search
+    case CtlCommand::Eq: {
+        const CtlEqOutcome outcome = m_eq->run(m_store, m_out, m_err);
+        m_out.flush();
+        if (outcome.writes.empty()) {
+            finish(outcome.exitCode);
+            return;
+        }
+        // Sent like set's writes, and read back before the end.
+        m_eqExit = outcome.exitCode;
+        m_opt.writes = outcome.writes;
+        for (auto [address, value] : m_opt.writes) {
+            if (!selectChannelFor(address)) {
+                finish(ExitBadInput, addressText(address) + " is not written on its own");
+                return;
+            }
+        }
+        for (auto [address, value] : m_opt.writes) {
+            selectChannelFor(address);
+            s.SendDatatoMCU(address, value);
+        }
+        m_writesCheck.start();
+        return;
+    }
     case CtlCommand::Modes:
         printModes();
         finish(ExitDone);
@@ -363,6 +395,10 @@ void CtlClient::onReadBack(bool confirmed, const QString& problem)
 {
     if (!confirmed) {
         finish(ExitLinkLost, problem);
+        return;
+    }
+    if (m_opt.command == CtlCommand::Eq) {
+        finish(m_eqExit);
         return;
     }
     for (size_t i = 0; i < m_opt.writes.size(); ++i) {

@@ -86,6 +86,8 @@ private:
     std::unique_ptr<LinkStack> m_stack;
     std::unique_ptr<CtlReadBack> m_readBack;
     std::vector<std::unique_ptr<StreamAssembler>> m_logAssemblers;
+    std::unique_ptr<CtlEq> m_eq;
+    int m_eqExit = 0;          // eq import: the exit once its writes are confirmed
     QByteArray m_uploadBytes;  // upload and diff: the file's bytes
     ModeFileKind m_uploadKind {};
 

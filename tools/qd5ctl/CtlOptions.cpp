@@ -212,6 +212,9 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
             o.outPath = native(i);
         } else if (a == "--hint") {
             o.hint = true;
+        } else if (a == "--csv" || a == "--dry-run" || a == "--partial") {
+            rest << a;  // options of eq
+            restNative << native(i);
         } else if (a.startsWith("--")) {
             return fail("unknown option " + a + " (see --help)");
         } else {
@@ -316,6 +319,12 @@ CtlParseResult ParseCtlArguments(const QStringList& args, const QList<QByteArray
         o.diffPath = restNative[0];
         if (!o.diffFile.endsWith(".Nddt", Qt::CaseInsensitive) && !o.diffFile.endsWith(".EQdt", Qt::CaseInsensitive))
             return diffFail("diff wants a file ending in .Nddt or .EQdt");
+    } else if (cmd == "eq") {
+        o.command = CtlCommand::Eq;
+        QString error;
+        o.eq = ParseCtlEqArguments(rest, restNative, &error);
+        if (!o.eq)
+            return fail(error.isEmpty() ? QStringLiteral("eq wants export or import (see --help)") : error);
     } else if (cmd == "watch") {
         o.command = CtlCommand::Watch;
         if (!noMore(0))
@@ -382,7 +391,7 @@ Commands:
   save [--hint] N NAME
                       save the current settings as mode N under NAME (at
                       most 20 printable ASCII characters)
-  watch               stay online; print link state and music pitch changes
+%EQ%  watch               stay online; print link state and music pitch changes
                       until Ctrl-C (exit 0) or until the link is lost
 
 Options:
@@ -401,5 +410,5 @@ Exit codes (diff: 0 equal, 1 different, 2 trouble):
   4  bad arguments or bad file
   130, 143  interrupted (SIGINT / Ctrl-C, SIGTERM); the message says
      whether anything had been written to the box
-)");
+)").replace(QStringLiteral("%EQ%"), CtlEqHelpText());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // qd5ctl's command line: the link choice, the command and its arguments.
 
+#include "CtlEq.h"
+
 #include "link/LinkTiming.h"
 
 #include <QString>
@@ -22,7 +24,7 @@ enum CtlExit : int {
     ExitSignalBase = 128,
 };
 
-enum class CtlCommand { Read, Get, Set, Upload, Modes, Recall, Save, Watch, Names, Diff };
+enum class CtlCommand { Read, Get, Set, Upload, Modes, Recall, Save, Watch, Names, Diff, Eq };
 
 struct CtlOptions {
     bool help = false;
@@ -52,6 +54,7 @@ struct CtlOptions {
     QString pattern;                             // names [PATTERN]
     QString diffFile;                            // diff (for messages)
     QByteArray diffPath;                         // diff, the name as given to the program
+    std::optional<CtlEqRequest> eq;              // eq export / import
     QString uploadFile;                          // upload (for messages)
     QByteArray uploadPath;                       // upload, the name as given to the program
     bool hint = false;                           // recall / save --hint
