@@ -150,6 +150,10 @@ void GraphPointEditing::markerPressed(GraphMarker* marker, Qt::MouseButton butto
         if (slot >= 20 || blockedB())
             return;
         selectBandEdit(slot, EqFieldQ);
+        // Q steps compare image X positions (moves over the image and
+        // right-drag moves on the marker both arrive in image coordinates):
+        // a right press with a tiny jitter must not step the Q.
+        m_press = marker->mapToParent(pos);
         m_qMode = true;
     }
 }
@@ -247,6 +251,12 @@ void GraphPointEditing::commit()
 
 void GraphPointEditing::markerReleased(GraphMarker* marker, Qt::MouseButton button, QPoint)
 {
+    // The marker that took the press gets the release wherever the pointer
+    // is, so a right drag that began on a marker ends here, not on the image.
+    if (button == Qt::RightButton) {
+        imageReleased(button);
+        return;
+    }
     if (button != Qt::LeftButton)
         return;
     m_qMode = false;
@@ -277,11 +287,15 @@ void GraphPointEditing::imageMoved(Qt::MouseButtons buttons, QPoint pos)
 
 void GraphPointEditing::imageReleased(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || !m_qMode || blockedB())
+    if (button != Qt::RightButton || !m_qMode)
         return;
+    // Q stepping always ends with the right button, so that later wheel
+    // turns and drags never step a Q the user no longer holds.
     setDragging(false);
     m_qMode = false;
-    if (m_markerSlot >= 0 && m_markerSlot <= 14)
+    // Every band marker hands the wheel back to its frequency edit (bands
+    // 16..20 of the microphones too, as a left release does).
+    if (m_markerSlot >= 0 && m_markerSlot < 20 && !blockedB())
         selectBandEdit(m_markerSlot, EqFieldFreq);
 }
 

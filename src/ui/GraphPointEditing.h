@@ -41,11 +41,14 @@ public:
     // The commit of the values of the last drag move (also run every tick).
     void commit();
 
-    // EP1MouseDown / EP1MouseMove / EP1MouseUp.
+    // EP1MouseDown / EP1MouseMove / EP1MouseUp.  Qt sends the move and the
+    // release to the marker that took the press: a right drag steps the Q
+    // through markerMoved and a right release ends Q mode there.
     void markerPressed(GraphMarker* marker, Qt::MouseButton button, QPoint pos);
     void markerMoved(GraphMarker* marker, Qt::MouseButtons buttons, QPoint pos);
     void markerReleased(GraphMarker* marker, Qt::MouseButton button, QPoint pos);
-    // Image1MouseMove / Image1MouseUp (image coordinates).
+    // Image1MouseMove / Image1MouseUp (image coordinates).  A right release
+    // ends Q mode and gives the wheel back to the band's frequency edit.
     void imageMoved(Qt::MouseButtons buttons, QPoint pos);
     void imageReleased(Qt::MouseButton button);
     // EQlabelMouseUp (EQlabel and EQPassLabel).

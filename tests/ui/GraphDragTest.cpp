@@ -5,6 +5,7 @@
 #include "EditorHarness.h"
 
 #include "graph/GraphGeometry.h"
+#include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
 #include "ui/GraphArea.h"
 #include "ui/GraphImage.h"
@@ -16,6 +17,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -48,6 +50,14 @@ protected:
     void press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) { send(w, QEvent::MouseButtonPress, p, b, b); }
     void move(QWidget* w, QPoint p, Qt::MouseButtons b = Qt::LeftButton) { send(w, QEvent::MouseMove, p, Qt::NoButton, b); }
     void release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) { send(w, QEvent::MouseButtonRelease, p, b, Qt::NoButton); }
+    // A wheel turn over `w` (the widget under the pointer gets it first).
+    void wheel(QWidget* w, int delta)
+    {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
 
     // Drags a marker by (dx, dy) from its centre and lets go.
     void drag(int slot, int dx, int dy)
@@ -213,23 +223,73 @@ TEST_F(GraphDragTest, HintPageMovesOnlyItsBands)
     EXPECT_FALSE(h.writes().empty());
 }
 
+// A right drag on a band point: Qt sends the press, every move and the
+// release to the marker that took the press, wherever the pointer goes.  The
+// release ends Q mode, so the next wheel turn steps the band's frequency.
 TEST_F(GraphDragTest, RightDragStepsTheQ)
 {
-    const int q = h.box.image().get(0, 13);
-    GraphMarker* m = marker(0);
-    press(m, {8, 8}, Qt::RightButton);
-    EXPECT_TRUE(area->pointEditing().qMode());
-    EXPECT_EQ(h.panels.edit().currentEdit(), h.w<QLineEdit>("MusQEdit1"));
-    // Over the image, three pixels right of the press point.
-    move(graph, QPoint(8 + 3, 8), Qt::RightButton);
-    h.settle();
-    EXPECT_EQ(h.box.image().get(0, 13), q + 1);
-    move(graph, QPoint(8 - 3 + 3, 8), Qt::RightButton);
-    h.settle();
-    EXPECT_EQ(h.box.image().get(0, 13), q);
-    release(graph, {5, 8}, Qt::RightButton);
-    EXPECT_FALSE(area->pointEditing().qMode());
-    EXPECT_EQ(h.panels.edit().currentEdit(), h.w<QLineEdit>("MusFreEdit1"));
+    struct Case {
+        const char* what;
+        int tab;
+        int module;
+        int slot;           // marker slot = band - 1
+        const char* qEdit;
+        const char* freqEdit;
+        QPoint releaseAt;   // marker coordinates, from the grab point
+    };
+    const Case cases[] = {
+        {"music band 1, released on the marker", 0, 0, 0, "MusQEdit1", "MusFreEdit1", {0, 0}},
+        {"music band 3, released off the graph", 0, 0, 2, "MusQEdit3", "MusFreEdit3", {-2000, 900}},
+        {"microphone band 16, released on the marker", 2, 3, 15, "MicQEdit16", "MicFreEdit16", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.selectChannel(c.tab);
+        h.settle();
+        ASSERT_EQ(h.ctx.selection().PanelModule, c.module);
+        const int qAt = EqSlotOf(c.module, c.slot, EqFieldQ);
+        const int freqAt = EqSlotOf(c.module, c.slot, EqFieldFreq);
+        const int q = h.ctx.view().get(c.module, qAt);
+        ASSERT_GT(q, 0);
+        ASSERT_LT(q, 100);
+        GraphMarker* m = marker(c.slot);
+        ASSERT_TRUE(m->isVisibleTo(graph));
+        const QPoint grab(m->width() / 2, m->height() / 2);
+
+        press(m, grab, Qt::RightButton);
+        EXPECT_TRUE(area->pointEditing().qMode());
+        EXPECT_EQ(h.panels.edit().currentEdit(), h.w<QLineEdit>(c.qEdit));
+        move(m, grab + QPoint(1, 0), Qt::RightButton);  // a jitter steps nothing
+        h.settle();
+        EXPECT_EQ(h.ctx.view().get(c.module, qAt), q);
+        move(m, grab + QPoint(4, 0), Qt::RightButton);
+        h.settle();
+        EXPECT_EQ(h.ctx.view().get(c.module, qAt), q + 1);
+        move(m, grab + QPoint(1, 3), Qt::RightButton);
+        move(m, grab + QPoint(-2, 0), Qt::RightButton);
+        h.settle();
+        EXPECT_EQ(h.ctx.view().get(c.module, qAt), q - 1);
+        EXPECT_EQ(h.ctx.store().get(c.module, qAt), q - 1);
+
+        release(m, grab + c.releaseAt, Qt::RightButton);
+        EXPECT_FALSE(area->pointEditing().qMode());
+        EXPECT_FALSE(area->pointEditing().dragging());
+        EXPECT_EQ(h.panels.edit().currentEdit(), h.w<QLineEdit>(c.freqEdit));
+
+        // The wheel over the marker now steps the frequency, never the Q.
+        const int freq = h.ctx.view().get(c.module, freqAt);
+        h.tcp->clearWritten();
+        wheel(m, 120);
+        h.settle();
+        EXPECT_EQ(h.ctx.view().get(c.module, freqAt), freq + 1);
+        EXPECT_EQ(h.ctx.view().get(c.module, qAt), q - 1);
+        for (const Write& w : h.writes())
+            EXPECT_NE(w.address % 256, qAt) << w;
+        // A move with the button up is no Q step either.
+        move(m, grab + QPoint(20, 0), Qt::NoButton);
+        h.settle();
+        EXPECT_EQ(h.ctx.view().get(c.module, qAt), q - 1);
+    }
 }
 
 TEST_F(GraphDragTest, RightPressOnACrossoverIsIgnored)
@@ -239,6 +299,7 @@ TEST_F(GraphDragTest, RightPressOnACrossoverIsIgnored)
     EXPECT_FALSE(area->pointEditing().qMode());
     EXPECT_FALSE(area->pointEditing().dragging());
     move(marker(20), {60, 12}, Qt::RightButton);
+    release(marker(20), {60, 12}, Qt::RightButton);
     h.settle();
     EXPECT_EQ(h.panels.edit().currentEdit(), before);
     EXPECT_TRUE(h.writes().empty());
