@@ -2,8 +2,10 @@
 
 #include "ui/widgets/Palette.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,64 +20,148 @@ EqEdit::EqEdit(QWidget* parent) : QLineEdit(parent)
     setMinimumWidth(50);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhNoPredictiveText);
 }
 
-void EqEdit::mousePressEvent(QMouseEvent* event)
+EqEdit::KeyAction EqEdit::Classify(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
-    QLineEdit::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-}
-
-void EqEdit::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
+    // Keys are told by their code first: under X11 Delete carries the text
+    // "\x7f" and Backspace "\b", which are no characters for the text.
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
+        return KeyAction::Step;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyAction::Enter;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return KeyAction::Edit;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return KeyAction::Move;
+    default:
+        break;
+    }
+    const QKeyCombination combination(modifiers & ~Qt::KeypadModifier, Qt::Key(key));
+    const auto is = [combination](QKeySequence::StandardKey k) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(k);
+        for (const QKeySequence& s : bindings)
+            if (s.count() == 1 && s[0] == combination)
+                return true;
+        return false;
+    };
+    if (is(QKeySequence::Paste))
+        return KeyAction::Paste;
+    if (is(QKeySequence::Cut))
+        return KeyAction::Edit;
+    if (is(QKeySequence::SelectAll) || is(QKeySequence::Copy))
+        return KeyAction::Move;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return KeyAction::Ignore;
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return KeyAction::Ignore;
+    if (text.size() == 1 && IsAllowedCharacter(text.at(0)))
+        return KeyAction::Character;
+    return KeyAction::Drop;
+}
+
+void EqEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    m_wholeSelected = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit clicked();
+    // The click handler shows the value again; then the whole text is
+    // selected, so typing replaces it instead of being appended to "Hz".
+    selectAll();
+    m_pressAt = event->position().toPoint();
+    m_wholeSelected = true;
+}
+
+void EqEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // A hand that trembles during the click keeps the whole text selected;
+    // a real drag selects part of it as usual.
+    if (m_wholeSelected && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) {
+        event->accept();
+        return;
+    }
+    m_wholeSelected = false;
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void EqEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        selectAll();
+}
+
+void EqEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    switch (Classify(key, event->modifiers(), event->text())) {
+    case KeyAction::Step:
         emit arrowKey(key);
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case KeyAction::Enter:
         emit typed();
         emit enterPressed();
         event->accept();
         return;
-    case Qt::Key_Backspace:
+    case KeyAction::Edit:
         QLineEdit::keyPressEvent(event);
+        event->accept();
         emit typed();
         return;
-    default:
-        break;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        insertFromMimeData(QString());
-        emit typed();
+    case KeyAction::Move:
+        QLineEdit::keyPressEvent(event);
         event->accept();
         return;
-    }
-    const QString text = event->text();
-    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        // Navigation and editing keys without text (Delete, Home, ...) behave as usual.
-        if (key == Qt::Key_Delete || key == Qt::Key_Home || key == Qt::Key_End)
-            QLineEdit::keyPressEvent(event);
-        else
-            event->ignore();
+    case KeyAction::Paste:
+        pasteAllowed();
+        event->accept();
+        emit typed();
+        return;
+    case KeyAction::Character:
+        emit typed();
+        QLineEdit::keyPressEvent(event);
+        return;
+    case KeyAction::Drop:
+        emit typed();
+        event->ignore();  // dropped; the window's letter shortcuts saw it already
+        return;
+    case KeyAction::Ignore:
+        event->ignore();
         return;
     }
-    emit typed();
-    if (text.size() == 1 && IsAllowedCharacter(text.at(0)))
-        QLineEdit::keyPressEvent(event);
-    else
-        event->ignore();  // dropped; the window's letter shortcuts saw it already
 }
 
-void EqEdit::insertFromMimeData(const QString&)
+void EqEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Paste keeps only the characters an EQ edit accepts.
+    // An input method (a Chinese one in full-width mode, say) commits text
+    // without key presses: keep only the characters a key may type, and
+    // show no composition.
+    QString kept;
+    for (QChar c : event->commitString())
+        if (IsAllowedCharacter(c))
+            kept += c;
+    if (!event->commitString().isEmpty())
+        emit typed();
+    QInputMethodEvent filtered;
+    filtered.setCommitString(kept);
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
+}
+
+void EqEdit::pasteAllowed()
+{
     const QClipboard* clipboard = QGuiApplication::clipboard();
     QString kept;
     for (QChar c : clipboard ? clipboard->text() : QString())
