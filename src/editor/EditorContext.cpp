@@ -93,6 +93,44 @@ void EditorContext::SendDatatoMCU(int ModuleAddr, int HighLowData)
     emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
 }
 
+void EditorContext::applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin)
+{
+    QList<ParameterChange> changes;
+    changes.reserve(edits.size());
+    const bool send = SendsToBox(origin);
+    for (const ParameterEdit& e : edits) {
+        const int module = ModuleOfAddress(e.address);
+        const int slot = SlotOfAddress(e.address);
+        if (e.address < 0 || !IsStoreSlot(module, slot))
+            continue;
+        const int before = m_store.get(module, slot);
+        m_store.set(module, slot, e.value);
+        int shown[4];
+        const int n = ShownAddressesOf(m_selection, e.address, shown);
+        for (int i = 0; i < n; ++i)
+            m_view.setAt(shown[i], e.value);
+        if (send)
+            session().writeStored(e.address, e.value);
+        changes.append({e.address, before, e.value});
+    }
+    if (!changes.isEmpty())
+        emit parametersEdited(changes, origin);
+}
+
+void EditorContext::beginGesture()
+{
+    if (m_gestureDepth++ == 0)
+        emit gestureStarted();
+}
+
+void EditorContext::endGesture()
+{
+    if (m_gestureDepth == 0)
+        return;
+    if (--m_gestureDepth == 0)
+        emit gestureFinished();
+}
+
 void EditorContext::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
 {
     session().SendEQDatatoMCU(ModuleAddr, HighLowData);

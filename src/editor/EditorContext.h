@@ -18,6 +18,7 @@
 #include "common/DialogService.h"
 #include "common/Language.h"
 #include "editor/EditState.h"
+#include "editor/ParameterEdit.h"
 #include "link/LinkEvent.h"
 #include "link/LinkStack.h"
 #include "link/SessionUi.h"
@@ -91,6 +92,21 @@ public:
     // Any transport (tests add in-process ones).
     void addTransport(Transport* transport);
 
+    // The one entry of a parameter change: device addresses with their new
+    // values and where they come from.  Writes ParameterStore, and ViewImage
+    // where the selected channel shows the address, once; hands changes of
+    // an origin that goes to the box to the link's writer (sent or queued
+    // while online); emits one parametersEdited with every address.  A link,
+    // a copy, a reset or an import is one call.  Addresses outside the
+    // image are dropped.
+    void applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin);
+    void applyEdit(int address, int value, EditOrigin origin) { applyEdit({{address, value}}, origin); }
+    // A continuous gesture (a drag from press to release): the changes in
+    // between belong together.  Nested calls count.
+    void beginGesture();
+    void endGesture();
+    bool inGesture() const { return m_gestureDepth > 0; }
+
     // The store side of every edit: both images, then the packet while the
     // link is ready (see ParameterWriter).  Signals the changed parameter.
     void SendDatatoMCU(int ModuleAddr, int HighLowData);
@@ -140,6 +156,12 @@ signals:
     void messageAutoCloseRequested(int ms);
     void modeListsChanged();
     void languageChanged(int languageFlag);
+    // One change that entered through applyEdit, with every address it
+    // touched (before and after) and its origin.
+    void parametersEdited(const QList<ParameterChange>& changes, EditOrigin origin);
+    // A gesture began or ended (see beginGesture).
+    void gestureStarted();
+    void gestureFinished();
     // The box reported another music pitch (heartbeat reply): the store
     // holds it; the view follows, nothing is sent back.
     void pitchReported(int pitch);
@@ -154,6 +176,7 @@ private:
     int m_language = LanguageChinese;
     QStringList m_extraSerialPorts;
     int m_lastPitch = 0;
+    int m_gestureDepth = 0;
     class HidTransport* m_hid = nullptr;
     bool m_searchAtOnce = false;
     std::unique_ptr<LinkStack> m_link;

@@ -93,6 +93,12 @@ void LinkSession::SendDatatoMCU(int ModuleAddr, int HighLowData)
     updatePhase();
 }
 
+void LinkSession::writeStored(int controlModule, int HighLowData)
+{
+    m_writer.writeStored(controlModule, HighLowData);
+    updatePhase();
+}
+
 void LinkSession::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
 {
     m_writer.SendEQDatatoMCU(ModuleAddr, HighLowData);

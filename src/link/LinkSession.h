@@ -121,6 +121,9 @@ public:
     // --- the edit path ------------------------------------------------------
     void SendDatatoMCU(int ModuleAddr, int HighLowData);
     void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
+    // A value already stored at a device address goes to the box (or its
+    // queue) under the same rules as SendDatatoMCU.
+    void writeStored(int controlModule, int HighLowData);
     void setSendSuppressed(bool on) { m_values.SendSuppressed = on; }
     bool SendSuppressed() const { return m_values.SendSuppressed; }
 

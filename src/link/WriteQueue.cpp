@@ -70,7 +70,11 @@ void ParameterWriter::SendDatatoMCU(int ModuleAddr, int HighLowData)
     m_view.setAt(ModuleAddr, HighLowData);
     const int controlModule = MapToActiveChannel(m_selection, ModuleAddr);
     m_store.setAt(controlModule, HighLowData);
+    writeStored(controlModule, HighLowData);
+}
 
+void ParameterWriter::writeStored(int controlModule, int HighLowData)
+{
     SessionValues& v = m_control.values();
     if (v.SendSuppressed || !v.SessionReady)
         return;  // stored only

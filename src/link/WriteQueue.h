@@ -81,6 +81,9 @@ public:
     // the mapped ControlModule; sends or queues it while the session is
     // online and not suppressed.
     void SendDatatoMCU(int ModuleAddr, int HighLowData);
+    // Sends or queues a value already stored at a device address
+    // (ControlModule), under the same rules; the images are not touched.
+    void writeStored(int controlModule, int HighLowData);
     // The same, then AckReceived = false (EQ reset commands).
     void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
     // One HoldTimer tick (20 ms).

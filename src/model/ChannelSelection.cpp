@@ -1,5 +1,7 @@
 #include "model/ChannelSelection.h"
 
+#include "model/ModuleLayout.h"
+
 namespace {
 
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -64,4 +66,22 @@ int MapToActiveChannel(const ChannelSelection& selection, int moduleAddr)
 int OutputSceneFromStore(const ParameterStore& store)
 {
     return store.get(kOutputSceneModule, kOutputSceneSlot) == SceneDisco ? SceneDisco : SceneSing;
+}
+
+int ShownAddressesOf(const ChannelSelection& selection, int controlModule, int out[4])
+{
+    const int slot = controlModule & 0xFF;
+    int n = 0;
+    for (int t : kTemplateModules) {
+        const int shown = t * 256 + slot;
+        if (MapToActiveChannel(selection, shown) == controlModule && n < 4)
+            out[n++] = shown;
+    }
+    // Right-channel delay and level are bound to modules 10 and 14.
+    for (int t : {10, 14}) {
+        const int shown = t * 256 + slot;
+        if ((slot == 10 || slot == 11) && MapToActiveChannel(selection, shown) == controlModule && n < 4)
+            out[n++] = shown;
+    }
+    return n;
 }

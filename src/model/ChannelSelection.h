@@ -43,6 +43,11 @@ inline constexpr int kOutputSceneSlot = 86;
 // A scene other than 1 counts as Sing.
 int MapToActiveChannel(const ChannelSelection& selection, int moduleAddr);
 
+// The other way round: the template addresses (ModuleAddr) that show the
+// device address `controlModule` under the given selection; none when the
+// channel is not the one selected.  At most a few.
+int ShownAddressesOf(const ChannelSelection& selection, int controlModule, int out[4]);
+
 // OutputScene as read from module 0 slot 86: 1 is Disco, anything else
 // (0, a value of 2 or more, or a negative value) is Sing.
 int OutputSceneFromStore(const ParameterStore& store);
