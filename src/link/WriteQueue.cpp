@@ -40,6 +40,15 @@ bool WriteQueue::dequeue(WriteEntry* out)
     return true;
 }
 
+std::vector<WriteEntry> WriteQueue::entries() const
+{
+    std::vector<WriteEntry> out;
+    out.reserve(m_order.size());
+    for (int a : m_order)
+        out.push_back({a, m_values.at(a)});
+    return out;
+}
+
 void WriteQueue::clear()
 {
     m_order.clear();
@@ -52,8 +61,20 @@ ParameterWriter::ParameterWriter(LinkControl& control, ParameterStore& store, Vi
 {
 }
 
+std::vector<WriteEntry> ParameterWriter::unsentWrites() const
+{
+    std::vector<WriteEntry> out;
+    if (m_hasInFlight && !m_control.flags().AckReceived)
+        out.push_back(m_inFlight);
+    for (const WriteEntry& e : m_queue.entries())
+        out.push_back(e);
+    return out;
+}
+
 void ParameterWriter::sendWrite(int controlModule, int value)
 {
+    m_inFlight = {controlModule, value};
+    m_hasInFlight = controlModule / 256 < 31;  // parameters only, not commands
     m_control.sendPacket(Packet::BuildShortPacket(Packet::WRModeWrite, controlModule, uint16_t(value)));
 }
 
@@ -115,6 +136,8 @@ void ParameterWriter::HoldTimerTimer()
 {
     LinkFlags& flags = m_control.flags();
     SessionValues& v = m_control.values();
+    if (flags.AckReceived)
+        m_hasInFlight = false;  // the last write was acknowledged
 
     // 1. Count towards one second.
     if (KeepAliveTicks <= kTicksPerBeat)

@@ -25,6 +25,7 @@
 #include "model/ParameterStore.h"
 
 #include <deque>
+#include <vector>
 #include <unordered_map>
 
 struct WriteEntry {
@@ -55,6 +56,8 @@ public:
     bool dequeue(WriteEntry* out);
     // Drops everything waiting.
     void clear();
+    // What waits, oldest first.
+    std::vector<WriteEntry> entries() const;
 
 private:
     std::deque<int> m_order;                  // addresses, first-in first
@@ -101,6 +104,11 @@ public:
         MissedBeats = 0;
     }
 
+    // Parameter writes the box has not acknowledged: the one on its way,
+    // then those waiting, oldest first.  Read when the link drops, so that
+    // the editor can keep them.
+    std::vector<WriteEntry> unsentWrites() const;
+
     WriteQueue& queue() { return m_queue; }
     const WriteQueue& queue() const { return m_queue; }
 
@@ -118,4 +126,6 @@ private:
     ViewImage& m_view;
     const ChannelSelection& m_selection;
     WriteQueue m_queue;
+    WriteEntry m_inFlight;
+    bool m_hasInFlight = false;
 };

@@ -392,3 +392,26 @@ TEST_F(WriterFixture, EqResetClearsTheAcknowledgement)
 }
 
 } // namespace
+
+TEST_F(WriterFixture, UnsentWritesAreTheOneOnItsWayAndThoseWaitingUntilTheBoxAcknowledges)
+{
+    goOnline();
+    writer.SendDatatoMCU(0x0010, 5);   // goes out at once
+    writer.SendDatatoMCU(0x0011, 6);   // waits
+    writer.SendDatatoMCU(0x0012, 7);   // waits
+    auto unsent = [this] {
+        Entries got;
+        for (const WriteEntry& e : writer.unsentWrites())
+            got.push_back({e.controlModule, e.value});
+        return got;
+    };
+    EXPECT_EQ(unsent(), (Entries {{0x0010, 5}, {0x0011, 6}, {0x0012, 7}}));
+    control.m_flags.AckReceived = true;  // the first is acknowledged
+    ticks(1);                            // the second goes
+    EXPECT_EQ(unsent(), (Entries {{0x0011, 6}, {0x0012, 7}}));
+    control.m_flags.AckReceived = true;
+    ticks(1);
+    control.m_flags.AckReceived = true;
+    ticks(1);
+    EXPECT_TRUE(unsent().empty());
+}
