@@ -252,6 +252,11 @@ QString MainWindow::HelpFile(int languageFlag)
 #ifdef QD5_INSTALL_DOCDIR
     places << QStringLiteral(QD5_INSTALL_DOCDIR);
 #endif
+    return FindHelpFile(places, languageFlag);
+}
+
+QString MainWindow::FindHelpFile(const QStringList& places, int languageFlag)
+{
     const int other = languageFlag == LanguageEnglish ? LanguageChinese : LanguageEnglish;
     for (const int language : {languageFlag, other})
         for (const QString& dir : places) {

@@ -12,6 +12,7 @@
 #include "ui/FrameGeometry.h"
 
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -53,6 +54,7 @@ public:
     LockScreen* lockScreen() const { return m_lock; }
     QStackedWidget* pages() const { return m_pages; }
     ConnectionSettings& connection() { return *m_connection; }
+    WindowFrame* frame() const { return m_frame; }
 
     // The compact layout for screens lower than 780 pixels.
     void applyScreenHeight(int screenHeight);
@@ -65,6 +67,7 @@ public:
     // The guide in the language given (1 Chinese, 0 English), found beside
     // the program or in the installed documentation; empty when missing.
     static QString HelpFile(int languageFlag);
+    static QString FindHelpFile(const QStringList& places, int languageFlag);
     static QString HelpFileName(int languageFlag);
 
 public slots:

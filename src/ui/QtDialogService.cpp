@@ -102,8 +102,9 @@ int QtDialogService::run(QMessageBox& box)
 {
     // Above its owner whatever that owner's stacking: a stay-on-top panel
     // would otherwise hide a box owned by it or by the main window.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // (The modality first: QMessageBox sets its flags anew with it.)
     box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(WidthForTitle(&box, box.windowTitle()), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
