@@ -32,7 +32,7 @@ void Finish(QProcess* p)
 QString MissingTools()
 {
     QStringList missing;
-    for (const char* tool : {"Xvfb", "xdotool"})
+    for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             missing << QLatin1String(tool);
     for (const char* bin : {"/qd5-editor", "/qd5-sim"})
@@ -56,7 +56,7 @@ bool Rig::waitFor(const std::function<bool()>& done, int timeoutMs)
 Rig::Rig()
 {
     App();
-    m_ok = m_dir.isValid() && startXvfb();
+    m_ok = m_dir.isValid() && startXvfb() && startWindowManager();
     for (const char* sub : {"home/.config", "home/.local/share", "runtime", "Mode"})
         QDir(m_dir.path()).mkpath(QLatin1String(sub));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
@@ -67,7 +67,64 @@ Rig::~Rig()
 {
     Finish(m_editor.get());
     Finish(m_box.get());
+    Finish(m_wm.get());
     Finish(m_xvfb.get());
+}
+
+bool Rig::startWindowManager()
+{
+    // openbox beside the X server, as on a desktop: it places, stacks and
+    // moves the windows, so a press that starts a window move or a notice
+    // hidden under a stay-on-top panel shows up here as it does for a user.
+    m_wm = std::make_unique<QProcess>();
+    QProcessEnvironment env = displayEnv();
+    m_wm->setProcessEnvironment(env);
+    m_wm->setStandardOutputFile(m_dir.filePath("openbox.log"));
+    m_wm->setStandardErrorFile(m_dir.filePath("openbox.log"), QIODevice::Append);
+    m_wm->start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!m_wm->waitForStarted(5000)) {
+        m_why = QStringLiteral("openbox did not start");
+        return false;
+    }
+    // Up once it names itself on the root window.
+    const bool up = waitFor([&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        p.waitForFinished(5000);
+        return p.readAllStandardOutput().contains("window id");
+    }, 10000);
+    if (!up)
+        m_why = QStringLiteral("openbox did not take the display");
+    return up;
+}
+
+QStringList Rig::stacking()
+{
+    QProcess p;
+    p.setProcessEnvironment(displayEnv());
+    p.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(5000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList ids;
+    auto it = QRegularExpression("0x[0-9a-fA-F]+").globalMatch(out.section('#', 1));
+    while (it.hasNext())
+        ids << QString::number(it.next().captured(0).toULongLong(nullptr, 16));
+    return ids;
+}
+
+QRect Rig::geometryOf(const QString& window)
+{
+    QProcess p;
+    p.setProcessEnvironment(displayEnv());
+    p.start(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window});
+    p.waitForFinished(10000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    auto num = [&](const char* key) {
+        const auto m = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    return QRect(num("X"), num("Y"), num("WIDTH"), num("HEIGHT"));
 }
 
 bool Rig::startXvfb()

@@ -1,4 +1,5 @@
-// The rig of the window scenarios: a private virtual X server, the emulated
+// The rig of the window scenarios: a private virtual X server with the
+// openbox window manager on it, the emulated
 // box with its packet log, the real editor on that display with private
 // settings and mode folders, real input events through xdotool, and a grab
 // of the screen for checking what the window shows.
@@ -81,6 +82,10 @@ public:
     void typeInto(Spot s, const QString& text);
     void drag(Spot from, Spot to);
     bool windowExists(const QString& namePattern, bool visibleOnly = false);
+    // The managed windows from bottom to top (decimal ids, as xdotool names them).
+    QStringList stacking();
+    // Where a window is on the screen and its size.
+    QRect geometryOf(const QString& window);
 
     // A grab of the whole display.
     QImage grab();
@@ -91,11 +96,13 @@ public:
 
 private:
     bool startXvfb();
+    bool startWindowManager();
     QProcessEnvironment displayEnv() const;
 
     QTemporaryDir m_dir;
     QString m_display;
     std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_box;
     std::unique_ptr<QProcess> m_editor;
     QString m_boxArgsKind;
