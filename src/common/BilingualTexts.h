@@ -140,6 +140,12 @@ inline constexpr BilingualText EqNoteQOutOfRange {"Q 超出本机范围 %1", "Q 
 inline constexpr BilingualText EqNoteShelfQAssumed {"未给出 Q，取 1.00", "no Q given: 1.00 taken"};
 inline constexpr BilingualText EqNoteNoFilterForChannel {"文件中没有本通道的滤波器", "the file has no filter for this channel"};
 
+// ---- refresh: the level rows of the output pages say their side ----
+inline constexpr BilingualText MainLeftLevel {"左声道音量", "Left Level"};
+inline constexpr BilingualText MainRightLevel {"右声道音量", "Right Level"};
+inline constexpr BilingualText SurroundLeftLevel {"左环绕音量", "SUR L Level"};
+inline constexpr BilingualText SurroundRightLevel {"右环绕音量", "SUR R Level"};
+
 } // namespace Texts
 
 // A notice with an OK button in the language given, captioned "提示" /

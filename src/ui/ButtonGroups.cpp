@@ -194,6 +194,10 @@ int ViewRefresh::SetButtonGroupState(QWidget* control, int group)
         MarkOne(table.mainSelector, button);
         if (QWidget* right = m_panels.widget("OutRLevelGroupBox"))
             right->setVisible(tag == 1);
+        if (tag == 1)
+            writeLevelCaptions();
+        else
+            writeLinkCaptions(sel.PanelTab);
         return 0;
     case 29: {
         if (!button || !InGroup(table.cenSurSelector, button))

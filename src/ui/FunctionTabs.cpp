@@ -119,5 +119,10 @@ QStackedWidget* BuildFunctionTabs(ChannelPanels& panels, Navigation& nav, QWidge
         row->addStretch(1);
         stack->addWidget(page);
     }
+    // Channels without a sub-channel choice show no function buttons.
+    auto* none = new QWidget(stack);
+    b.named(none, QStringLiteral("NoFunctionPage"));
+    stack->addWidget(none);
+    Q_ASSERT(stack->indexOf(none) == kNoFunctionPage);
     return stack;
 }

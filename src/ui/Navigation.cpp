@@ -57,6 +57,16 @@ void Navigation::showSystemPage()
     showPage(7);
     if (QWidget* allpass = m_panels.widget("MusEQAllpassBtn"))
         allpass->setVisible(true);
+    // No channel is on screen: no channel mark, no function buttons, no EQ
+    // bypass or spectrum controls of the channel left behind.  Choosing a
+    // channel brings them back.
+    for (FlatButton* b : m_panels.table().tabButtons)
+        if (b)
+            b->setMarked(false);
+    ShowPageOf(m_panels.widget("TopPageControl"), kNoFunctionPage);
+    for (const char* name : {"EQPassGrop", "PinPuGroupBox"})
+        if (QWidget* w = m_panels.widget(name))
+            w->setVisible(false);
 }
 
 void Navigation::FormMusTabBtnClick()

@@ -119,9 +119,11 @@ int ViewRefresh::SelectPanel(int tab)
         result = 8 * 256 + 3;
         break;
     case 9:
+        ShowPage(top, kNoFunctionPage);
         result = 22 * 256 + 4;
         break;
     case 10:
+        ShowPage(top, kNoFunctionPage);
         result = 20 * 256 + 5;
         break;
     case 11:
@@ -162,6 +164,11 @@ int ViewRefresh::SelectPanel(int tab)
     SetVisible(m_panels.widget("PinPuGroupBox"), tab == 11);
     if (tab == 5 || tab == 6) {
         SetVisible(m_panels.widget("MainRdelayBarRow"), true);
+        // The right level row only beside the left channel: with the right
+        // channel on screen the first row is already its level.
+        const int ao = sel.ActiveOutputModule;
+        if (ao == 10 || ao == 11 || ao == 14 || ao == 15)
+            SetVisible(m_panels.widget("OutRLevelGroupBox"), false);
     } else if (tab == 7 || tab == 8) {
         SetVisible(m_panels.widget("MainRdelayBarRow"), false);
         SetVisible(m_panels.widget("OutRLevelGroupBox"), false);
@@ -178,8 +185,23 @@ int ViewRefresh::SelectPanel(int tab)
         SetEnabled(m_panels.widget("EQPassGrop"), true);
         SetEnabled(m_panels.widget("CopyGrop"), true);
     }
+    writeLevelCaptions();
     sel.PanelModule = result / 256;
     return result;
+}
+
+void ViewRefresh::writeLevelCaptions()
+{
+    // With the right level row beside the left one (linked outputs, right
+    // side chosen), each row says its side instead of the same caption.
+    const int tab = m_panels.context().selection().PanelTab;
+    QWidget* right = m_panels.widget("OutRLevelGroupBox");
+    if ((tab != 5 && tab != 6) || !right || right->isHidden())
+        return;
+    const int lang = m_panels.context().languageFlag();
+    const bool main = tab == 5;
+    SetBilingual(m_panels.widget("MainVolLabel"), main ? Texts::MainLeftLevel : Texts::SurroundLeftLevel, lang);
+    SetBilingual(m_panels.widget("MainRVolLabel"), main ? Texts::MainRightLevel : Texts::SurroundRightLevel, lang);
 }
 
 void ViewRefresh::writeLinkCaptions(int tab)

@@ -14,6 +14,9 @@ class ChannelPanels;
 class QWidget;
 
 inline constexpr int kAllModules = 100;
+// The empty page of the function tabs, for channels without sub-channels
+// and for the connection page.
+inline constexpr int kNoFunctionPage = 7;
 
 class ViewRefresh {
 public:
@@ -46,6 +49,7 @@ private:
     int highlightBand(QWidget* control, int kind);
     void showBar(class ParamBar* bar, int value);
     void writeLinkCaptions(int tab);
+    void writeLevelCaptions();
     void refreshModeLists();
     void refreshInputs();
 

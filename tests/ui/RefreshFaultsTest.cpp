@@ -9,6 +9,7 @@
 #include "WindowsHarness.h"
 
 #include "ui/AutoCloseMessage.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/LinkWindows.h"
 #include "ui/Navigation.h"
 #include "ui/MusicMode.h"
@@ -17,7 +18,10 @@
 #include "ui/widgets/TypeBox.h"
 #include "ui/widgets/ValuePane.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 namespace {
 
@@ -224,6 +228,78 @@ TEST_F(RefreshFaults, MasterVolumePanesShowTheBarsAfterARead)
     for (const Volume& v : volumes) {
         EXPECT_EQ(h.w<ParamBar>(v.bar)->value(), 20 + v.slot) << v.bar;
         EXPECT_EQ(h.w<ValuePane>(v.pane)->text(), QString::number(20 + v.slot)) << v.pane;
+    }
+}
+
+// ---- pages show what is chosen ---------------------------------------------------
+
+TEST_F(RefreshFaults, HintAndConnectionPagesKeepNothingOfThePreviousChannel)
+{
+    auto* top = h.w<QStackedWidget>("TopPageControl");
+    h.selectChannel(5);
+    ASSERT_EQ(top->currentIndex(), 2);
+    h.selectChannel(9);
+    EXPECT_EQ(top->currentIndex(), kNoFunctionPage);
+
+    h.selectChannel(5);
+    h.window.navigation().showSystemPage();
+    EXPECT_EQ(top->currentIndex(), kNoFunctionPage);
+    for (FlatButton* b : h.panels.table().tabButtons)
+        if (b)
+            EXPECT_FALSE(b->isMarked()) << b->objectName().toStdString();
+    EXPECT_FALSE(h.w("EQPassGrop")->isVisibleTo(&h.window));
+
+    // Choosing a channel brings its controls back.
+    h.selectChannel(0);
+    EXPECT_EQ(top->currentIndex(), 0);
+    EXPECT_TRUE(h.panels.table().tabButtons[0]->isMarked());
+    EXPECT_TRUE(h.w("EQPassGrop")->isVisibleTo(&h.window));
+}
+
+TEST_F(RefreshFaults, OutputLevelRowsSayTheirSide)
+{
+    struct Case {
+        int link;         // stored main link (slot 89)
+        bool pressRight;  // "右声道输出" pressed
+        const char* first;
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {1, true, "左声道音量", true},    // linked, right chosen: both sides
+        {1, false, "输出音量", false},    // linked, left chosen: one row
+        {0, true, "输出音量", false},     // the right channel on screen alone
+    };
+    for (const Case& c : cases) {
+        h.ctx.store().set(0, 89, c.link);
+        h.ctx.view().set(0, 89, c.link);
+        h.ctx.edit().MainLink = c.link == 1 ? LinkBoth : LinkLeft;
+        h.selectChannel(5);
+        h.panels.refresh().RefreshControls(8);
+        QTest::mouseClick(h.w(c.pressRight ? "MainTFuntionBtn2" : "MainTFuntionBtn1"), Qt::LeftButton);
+        EXPECT_EQ(h.w<QLabel>("MainVolLabel")->text(), QString::fromUtf8(c.first)) << c.link << c.pressRight;
+        EXPECT_EQ(h.w("OutRLevelGroupBox")->isVisibleTo(&h.window), c.secondShown) << c.link << c.pressRight;
+        if (c.secondShown)
+            EXPECT_EQ(h.w<QLabel>("MainRVolLabel")->text(), QStringLiteral("右声道音量"));
+    }
+}
+
+TEST_F(RefreshFaults, SystemPanelBarsLineUpInBothLanguages)
+{
+    h.system->show();
+    const char* bars[6] = {"SysMusMaxVolBar", "SysMicMaxVolBar", "SysEffMaxVolBar",
+                           "SysMusStartVolBar", "SysMicStartVolBar", "SysEffStartVolBar"};
+    for (int language : {LanguageChinese, LanguageEnglish}) {
+        TranslateInterface(h.panels, language);
+        h.system->layout()->activate();
+        for (QWidget* w : h.system->findChildren<QWidget*>())
+            if (w->layout())
+                w->layout()->activate();
+        const int x = h.w(bars[0])->mapTo(h.system, QPoint()).x();
+        const int width = h.w(bars[0])->width();
+        for (const char* bar : bars) {
+            EXPECT_EQ(h.w(bar)->mapTo(h.system, QPoint()).x(), x) << bar << " language " << language;
+            EXPECT_EQ(h.w(bar)->width(), width) << bar << " language " << language;
+        }
     }
 }
 

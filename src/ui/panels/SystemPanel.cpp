@@ -193,6 +193,21 @@ QWidget* SystemPanel::volumeGroup()
         const QSignalBlocker quiet(bar);  // the design position is not an edit
         bar->setValue(r.design);
     }
+    // The captions take the width of the longest one in either language, so
+    // that the six bars line up whichever language is on screen.
+    int widest = 0;
+    QList<QLabel*> captions;
+    for (const VolumeRow& r : kVolumeRows) {
+        QWidget* row = b.table().widget(QString::fromLatin1(r.bar) + QStringLiteral("Row"));
+        QLabel* label = row ? row->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!label)
+            continue;
+        captions << label;
+        for (const char* text : {r.zh, r.en})
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(QString::fromUtf8(text)));
+    }
+    for (QLabel* label : captions)
+        label->setFixedWidth(widest + 8);
     return g;
 }
 
