@@ -180,12 +180,12 @@ bool Rig::startBoxPty()
            waitBoxLog(from, QRegularExpression("running"), 10000);
 }
 
-bool Rig::startBoxTcp()
+bool Rig::startBoxTcp(const QStringList& extra)
 {
     m_boxArgsKind = QStringLiteral("tcp");
     m_box = std::make_unique<QProcess>();
     m_box->setProgram(kBin + "/qd5-sim");
-    m_box->setArguments({"--port", "0", "--no-pty", "--log"});
+    m_box->setArguments(QStringList{"--port", "0", "--no-pty", "--log"} + extra);
     m_box->setStandardOutputFile(m_dir.filePath("box.log"), QIODevice::Append);
     m_box->start();
     if (!m_box->waitForStarted(5000) || !waitBoxLog(0, QRegularExpression("running"), 10000))

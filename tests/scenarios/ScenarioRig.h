@@ -54,7 +54,8 @@ public:
 
     // The box: over its pseudo-terminal (linked to a fixed path) or over TCP.
     bool startBoxPty();
-    bool startBoxTcp();
+    // Over TCP; `extra` goes to qd5-sim (faults such as --short-answer N).
+    bool startBoxTcp(const QStringList& extra = {});
     void stopBox();
     QString boxLog() const;
     int boxLogLines() const { return int(boxLog().count(QLatin1Char('\n'))); }

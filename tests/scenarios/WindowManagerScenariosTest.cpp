@@ -142,4 +142,25 @@ TEST(WindowManagerScenarios, EnglishReachesThePanelTitle)
     Keep(rig, rig.grab(), QStringLiteral("wm-english-save-panel.png"));
 }
 
+// An answer whose payload is missing in the middle of the full read: the
+// notice "数据包丢失数据" comes up above the main window, and the read goes
+// on behind it to the end; the editor is online before anyone answers it.
+TEST(WindowManagerScenarios, APacketLossNoticeDoesNotStopTheRead)
+{
+    WM_SCENARIO_RIG(rig);
+    ASSERT_TRUE(rig.startBoxTcp({"--short-answer", "5"}));
+    ASSERT_TRUE(rig.startEditor());
+    QString notice;
+    ASSERT_TRUE(Rig::waitFor([&] { return !(notice = rig.findWindow(QStringLiteral("^提示"))).isEmpty(); }, 30000))
+        << rig.editorOutput().toStdString();
+    // Online with the notice still open.
+    ASSERT_TRUE(rig.waitOnline(40000)) << rig.editorOutput().toStdString();
+    EXPECT_FALSE(rig.findWindow(QStringLiteral("^提示")).isEmpty());
+    QThread::msleep(300);
+    Keep(rig, rig.grab(), QStringLiteral("wm-packet-loss-notice.png"));
+    EXPECT_GT(Level(rig, notice), Level(rig, rig.mainWindow())) << rig.stacking().join(' ').toStdString();
+    ASSERT_TRUE(rig.answer(QStringLiteral("^提示")));
+    EXPECT_TRUE(Rig::waitFor([&] { return rig.findWindow(QStringLiteral("^提示")).isEmpty(); }, 5000));
+}
+
 } // namespace
