@@ -67,7 +67,8 @@ protected:
 TEST_F(ModeFilesTest, ListsModeFilesByNameIgnoringCaseWithTheFolderInTheTooltip)
 {
     QTreeWidget* list = save.fileList();
-    EXPECT_EQ(rows(list), QStringList({"0=A", "1=b", "2=x.Nddt.bak"}));
+    // x.Nddt.bak is no mode file and is not listed.
+    EXPECT_EQ(rows(list), QStringList({"0=A", "1=b"}));
     EXPECT_EQ(save.fileName()->text(), QStringLiteral("A"));
     EXPECT_EQ(list->toolTip(), QDir::toNativeSeparators(ModeFolderOf(h.dir.path(), ModeFileKind::WholeDevice)));
     auto* hintList = h.w<QTreeWidget>("ValueListEditor2");
@@ -80,10 +81,10 @@ TEST_F(ModeFilesTest, ListsModeFilesByNameIgnoringCaseWithTheFolderInTheTooltip)
     // Typing into the list does nothing; the arrow keys move.
     QTest::keyClicks(list, "Ax");
     EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
-    QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
-    EXPECT_EQ(save.fileName()->text(), QStringLiteral("x.Nddt.bak"));
-    EXPECT_EQ(rows(list).size(), 3);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(save.fileName()->text(), QStringLiteral("A"));
+    EXPECT_EQ(rows(list).size(), 2);
 }
 
 TEST_F(ModeFilesTest, SavingAsksBeforeOverwritingAnExactNameOnly)
@@ -101,7 +102,7 @@ TEST_F(ModeFilesTest, SavingAsksBeforeOverwritingAnExactNameOnly)
     QTest::mouseClick(h.w("RzBmpButton120"), Qt::LeftButton);  // page 7's pair works on the same list
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_GT(QFileInfo(path(ModeFileKind::WholeDevice, "New")).size(), 0);
-    EXPECT_EQ(rows(save.fileList()), QStringList({"0=A", "1=b", "2=New", "3=x.Nddt.bak"}));
+    EXPECT_EQ(rows(save.fileList()), QStringList({"0=A", "1=b", "2=New"}));
 
     // Another letter case is not asked about.
     h.ctx.setLanguageFlag(LanguageEnglish);
@@ -176,10 +177,9 @@ TEST_F(ModeFilesTest, LoadingOffLineOnlyChangesTheStore)
     EXPECT_TRUE(h.tcp->written().isEmpty());
     EXPECT_EQ(h.session().phase(), LinkPhase::Offline);
 
-    // A listed name that is no mode file: "File not find!".
+    // A name that is no mode file: "File not find!".
     h.ctx.setLanguageFlag(LanguageEnglish);
-    clickRow(save.fileList(), 3);
-    EXPECT_EQ(save.fileName()->text(), QStringLiteral("x.Nddt.bak"));
+    save.fileName()->setText(QStringLiteral("x.Nddt.bak"));
     h.dialogs.queueAnswer(DialogButton::Yes);
     QTest::mouseClick(save.loadFileButton(), Qt::LeftButton);
     EXPECT_EQ(h.dialogs.lastText(), QStringLiteral("File not find!"));
@@ -191,7 +191,7 @@ TEST_F(ModeFilesTest, DeleteShowsThePathAndListsAgain)
     save.deleteAction()->trigger();
     EXPECT_EQ(h.dialogs.lastText(), QDir::toNativeSeparators(path(ModeFileKind::WholeDevice, "b")));
     EXPECT_FALSE(QFileInfo::exists(path(ModeFileKind::WholeDevice, "b")));
-    EXPECT_EQ(rows(save.fileList()), QStringList({"0=A", "1=x.Nddt.bak"}));
+    EXPECT_EQ(rows(save.fileList()), QStringList({"0=A"}));
 
     // The hint list's only file: the list and the name box end empty.
     h.w<QLineEdit>("FileEdit2")->setText(QStringLiteral("Only"));
