@@ -140,6 +140,11 @@ void EditorApp::startUp()
     t.tcpPort = m_port;
     t.extraSerialPorts = m_options.serialPorts;
     t.usbHid = !m_options.noHid;
+    // The endpoint the user named is searched first.
+    if (m_options.tcpGiven)
+        t.preferredLink = LinkType::Tcp;
+    else if (!m_options.serialPorts.isEmpty())
+        t.preferredLink = LinkType::Serial;
     m_context->addStandardTransports(t);
     m_main->connection().setTcpTarget(m_host, m_port);
     m_main->connection().showSerialPorts();
