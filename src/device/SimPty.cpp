@@ -1,7 +1,7 @@
 #include "device/SimPty.h"
 
 #include "device/AnswerDelivery.h"
-#include "device/PacketLog.h"
+#include "link/PacketLog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -61,7 +61,7 @@ void BulkTransfer::giveUp()
 {
     m_running = false;
     m_control.flags().transferState = TransferState::Idle;
-    m_control.DisCheckWindow(9);
+    m_control.DisCheckWindow(LinkEvent::SearchFailed);
 }
 
 void BulkTransfer::SendPacketStep(int NTotalstep, TransferDirection mode)
@@ -157,7 +157,7 @@ void BulkTransfer::Timer2Timer()
             flags.transferState = TransferState::Idle;
             m_running = false;
             m_control.stopTransferTimer();
-            m_control.DisCheckWindow(1);
+            m_control.DisCheckWindow(LinkEvent::GoOnline);
             return;
         }
         if (StepPos == kNamePositionFull || StepPos == kNamePositionHint) {

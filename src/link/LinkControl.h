@@ -4,6 +4,7 @@
 // active link, the state changes and the link label.  LinkSession implements
 // it; unit tests use a recorder.
 
+#include "link/LinkEvent.h"
 #include "link/LinkTypes.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ public:
 
     // One packet on the active link (SendPacktData / SendData hand over).
     virtual void sendPacket(const QByteArray& packet) = 0;
-    // Every state change of the link goes through here.
-    virtual void DisCheckWindow(int uMode) = 0;
+    // Every state change of the link goes through here, by name.
+    virtual void DisCheckWindow(LinkEvent event) = 0;
     // The main window's link label: Chinese and English text.
     virtual void LinkLabelWindow(const QString& uCStr, const QString& uEnStr) = 0;
 

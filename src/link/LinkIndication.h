@@ -1,28 +1,22 @@
 #pragma once
-// What the windows show of the link: the main window's link label, the
-// "connected" picture and the link button pair, and the status dialog's
-// values.  Plain state; the session changes it and signals the change.
+// What the link tells the windows beyond its phase: the link label's texts
+// in both languages, why it went off line, and the status dialog's values.
+// Plain state; the session changes it and signals the change.  How it looks
+// (colours, pictures, which button is pressed) is the windows' business.
 
 #include "common/BilingualTexts.h"
 #include "common/Language.h"
 
 #include <QString>
-#include <cstdint>
 
-// Link label font colours (0xRRGGBB).
-constexpr uint32_t kLinkColorSilver = 0xC0C0C0;  // searching, connecting, offline
-constexpr uint32_t kLinkColorLime = 0x00FF00;    // online
-
-enum class LinkButton { Link, UnLink };  // the button of the pair shown as pressed
+// The user's two link actions (LinkBtn, UnLinkBtn): search, disconnect.
+enum class LinkButton { Link, UnLink };
 
 struct LinkIndication {
     // LinkLabelWindow(uCStr, uEnStr): the label shows one language and keeps
     // the other in its hint.
     QString chinese = Texts::LinkOffline.chinese();
     QString english = Texts::LinkOffline.english();
-    uint32_t color = kLinkColorSilver;
-    bool connectedPicture = false;  // Image_PCLink
-    LinkButton button = LinkButton::UnLink;
     // Why the link went off line the last time (empty once a search starts
     // or the link is online, and after the user's own disconnect).
     QString reasonChinese;

@@ -61,7 +61,6 @@ void LinkSession::startSearch()
     }
 
     m_timer1.start();
-    setButton(LinkButton::Link);
     m_timer2.stop();
     m_holdTimer.stop();
     m_transfer.stop();
@@ -70,8 +69,7 @@ void LinkSession::startSearch()
 
     setReason(QString(), QString());
     LinkLabelWindow(Texts::LinkSearching.chinese(), Texts::LinkSearching.english());
-    setPicture(false);
-    setLabelColor(kLinkColorSilver);
+    setEstablished(false);
 
     m_transfer.StepPos = 0;
     m_transfer.StepEnd = kFullReadEnd;
@@ -89,7 +87,7 @@ void LinkSession::Timer1Timer()
     emit statusChanged();
 
     if (m_flags.DeviceAnswered) {
-        DisCheckWindow(4);
+        DisCheckWindow(LinkEvent::ReadAll);
         m_timer2.setInterval(m_timing.transferMsFor(m_values.linkType == LinkType::Tcp));
         updatePhase();
         return;
@@ -132,7 +130,7 @@ bool LinkSession::searchGoesOnAfter(LinkType done)
 void LinkSession::endSearch()
 {
     m_values.SearchAttempts = 0;
-    DisCheckWindow(9);
+    DisCheckWindow(LinkEvent::SearchFailed);
     if (Transport* tcp = transport(LinkType::Tcp))
         tcp->close();
 }
@@ -241,13 +239,11 @@ void LinkSession::disconnectLink()
     if (m_ui)
         m_ui->hideCommandEntry();
     m_values.SessionReady = false;
-    setButton(LinkButton::UnLink);
     stopLinkTimers();
     setReason(QString(), QString());
     sendAckSign(Packet::LinkDisconnect);
     LinkLabelWindow(Texts::LinkOffline.chinese(), Texts::LinkOffline.english());
-    setPicture(false);
-    setLabelColor(kLinkColorSilver);
+    setEstablished(false);
     m_transfer.StepEnd = kFullWriteEnd;
     copyStatus(false);
     // The serial port and the TCP client stay as they are.
@@ -276,7 +272,7 @@ void LinkSession::onHidDeviceNotFound()
     if (m_values.SessionReady) {
         m_lostChinese = Texts::LinkReasonUsbRemoved.chinese();
         m_lostEnglish = Texts::LinkReasonUsbRemoved.english();
-        DisCheckWindow(7);
+        DisCheckWindow(LinkEvent::Offline);
     } else {
         m_values.linkType = LinkType::Serial;
         LinkBtnClick(LinkButton::Link);

@@ -112,22 +112,26 @@ void LinkSession::LinkLabelWindow(const QString& uCStr, const QString& uEnStr)
     emit indicationChanged();
 }
 
-void LinkSession::setLabelColor(uint32_t color)
+void LinkSession::setEstablished(bool on)
 {
-    m_indication.color = color;
+    if (m_established == on)
+        return;
+    m_established = on;
     emit indicationChanged();
 }
 
-void LinkSession::setPicture(bool visible)
+void LinkSession::sendPanelPassword(const QString& text)
 {
-    m_indication.connectedPicture = visible;
-    emit indicationChanged();
+    m_report.PanelPassword = text;
+    m_writer.writeText(Packet::CmdPanelPassword, text);
+    updatePhase();
 }
 
-void LinkSession::setButton(LinkButton b)
+void LinkSession::sendManagerPassword(const QString& text)
 {
-    m_indication.button = b;
-    emit indicationChanged();
+    m_report.ManagerPassword = text;
+    m_writer.writeText(Packet::CmdManagerPassword, text);
+    updatePhase();
 }
 
 void LinkSession::copyStatus(bool visible)
@@ -155,7 +159,7 @@ void LinkSession::updatePhase()
         p = m_transfer.direction == TransferDirection::Read ? LinkPhase::Reading : LinkPhase::Writing;
     else if (m_values.SessionReady)
         p = LinkPhase::Online;
-    else if (m_holdTimer.isActive() && m_writer.PendingConfirm != ParameterWriter::kConfirmNone)
+    else if (m_holdTimer.isActive() && m_writer.PendingConfirm)
         p = LinkPhase::Confirming;
     if (p != m_phase) {
         m_phase = p;

@@ -1,21 +1,22 @@
 #pragma once
 // The link session: finds the box, reads its image, goes online, keeps the
 // link alive and goes offline again.  Every state change goes through
-// DisCheckWindow(uMode).  No widget is touched here: what the windows show
-// is kept as state (indication(), status()) and signalled; the view work is
-// asked of a SessionUi.
+// DisCheckWindow(LinkEvent).  No widget and no look is kept here: the label
+// texts and the status dialog's values are state (indication(), status());
+// colours, pictures and button states are the windows' own, derived from
+// phase() and established(); the view work is asked of a SessionUi.
 //
 //             LinkBtnClick(Link)                 DeviceAnswered at a search tick
-//   Offline -------------------> Searching ------------------------------> Reading (4)
-//     ^  ^                          |  TCP give-up (9)                        |
-//     |  +--------------------------+                                       last step answered (1)
-//     |  retries exhausted (9)                                                v
-//     +------ heartbeat lost (7), HID removed (7), disconnect ---------- Online
+//   Offline -------------------> Searching ------------------------------> Reading (ReadAll)
+//     ^  ^                          |  TCP give-up (SearchFailed)             |
+//     |  +--------------------------+                        last step answered (GoOnline)
+//     |  retries exhausted (SearchFailed)                                     v
+//     +------ heartbeat lost (Offline), HID removed (Offline), disconnect -- Online
 //                                                                    |  ^   |  ^
-//                         mode recall / save waiting (PendingConfirm) |  |   |  | (1)
+//                         mode recall / save waiting (PendingConfirm) |  |   |  | (GoOnline)
 //                                              Confirming <-----------+  |   v  |
-//                                                   |  save confirmed (3, 23) Writing (6, 8)
-//                                                   +--> recall confirmed: Reading (2, 22)
+//                         save confirmed (ModeSaved, HintModeSaved) -----+  Writing (DownloadAll,
+//                         recall confirmed: Reading (ReloadAll, ReloadHint)      DownloadHint)
 //
 // Timers (at most one runs): Timer1 1000 ms search steps (Timer1Timer),
 // Timer2 bulk transfer (100 ms until the box answers a search, then 50 ms,
@@ -24,13 +25,13 @@
 // counts ticks.  Tests call the tick functions directly, or run the timers
 // at a faster LinkTiming.
 //
-// Every way off line (DisCheckWindow 7 or 9: silence, exhausted retries, HID
+// Every way off line (Offline or SearchFailed: silence, exhausted retries, HID
 // removal, a closed connection; the user's disconnect; closing the program)
 // runs one exit action, stopLinkTimers(), which stops all three timers, the
 // transfer and any wait for a mode command's confirmation.  A transport that
 // reports its link lost (the box closed the connection, the port went away,
-// output the box does not take) ends a transfer with DisCheckWindow(9) and
-// the online link with DisCheckWindow(7) at once; during a search it only
+// output the box does not take) ends a transfer with SearchFailed and the
+// online link with Offline at once; during a search it only
 // costs that probe.  Each loss leaves a line in the link history.
 
 #include "link/BulkTransfer.h"
@@ -49,6 +50,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <optional>
 
 class DialogService;
@@ -105,18 +107,35 @@ public:
     void onHidDeviceNotFound();
 
     // --- the state changes and ticks ----------------------------------------
-    void DisCheckWindow(int uMode) override;
-    void DisCheckWindow(LinkEvent e) { DisCheckWindow(int(e)); }
+    void DisCheckWindow(LinkEvent event) override;
+    // A state change kept as its number (a mode file's upload request from
+    // callers that still pass one): a known number runs its event, any
+    // other does nothing.
+    void DisCheckWindow(int uMode);
     void LinkLabelWindow(const QString& uCStr, const QString& uEnStr) override;
     void Timer1Timer();
-    void searchTick() { Timer1Timer(); }
+    void searchTick()
+    {
+        TickScope tick(m_tickDepth);
+        Timer1Timer();
+    }
     void transferTick()
     {
+        TickScope tick(m_tickDepth);
         emit transferTicking();  // the receive paths hand on a packet that stopped arriving
         m_transfer.Timer2Timer();
         updatePhase();
     }
-    void holdTick() { m_writer.HoldTimerTimer(); updatePhase(); }
+    void holdTick()
+    {
+        TickScope tick(m_tickDepth);
+        m_writer.HoldTimerTimer();
+        updatePhase();
+    }
+    // How a modal notice raised inside a tick reaches the event loop (the
+    // link stack queues it; unset: shown at once).
+    using NoticePoster = std::function<void(std::function<void()> show)>;
+    void setNoticePoster(NoticePoster poster) { m_postNotice = std::move(poster); }
 
     // --- the edit path ------------------------------------------------------
     void SendDatatoMCU(int ModuleAddr, int HighLowData);
@@ -125,6 +144,14 @@ public:
     // queue) under the same rules as SendDatatoMCU.
     void writeStored(int controlModule, int HighLowData);
     void setSendSuppressed(bool on) { m_values.SendSuppressed = on; }
+
+    // --- commands the windows give --------------------------------------------
+    // The panel lock's password (4 digits, 0x1E05) and the system password
+    // (6 digits, 0x1E07): kept as the box's password and written through the
+    // write queue, after the box has answered the write before.  Nothing
+    // goes out while the session is not online and idle.
+    void sendPanelPassword(const QString& text);
+    void sendManagerPassword(const QString& text);
     bool SendSuppressed() const { return m_values.SendSuppressed; }
 
     // --- state --------------------------------------------------------------
@@ -145,6 +172,11 @@ public:
     QStringList searchTried() const { return m_searchTried; }
     const StatusDialogValues& status() const { return m_status; }
     LinkPhase phase() const { return m_phase; }
+    // The box's image has been read since the last search: true from going
+    // online until the next search or going off line, through the mode
+    // commands, reloads and downloads in between (the windows show the
+    // "connected" look then).
+    bool established() const { return m_established; }
 
     BulkTransfer& transfer() { return m_transfer; }
     ParameterWriter& writer() { return m_writer; }
@@ -195,7 +227,7 @@ private:
     void noteProbe(const QString& endpoint);
     bool tcpTargetValid() const;
     void setReason(const QString& chinese, const QString& english);
-    // The reason for DisCheckWindow(7 / 9), from what the session was doing.
+    // The reason for Offline / SearchFailed, from what the session was doing.
     void noteOfflineReason();
     void disconnectLink();
     void TcpBtnClick();
@@ -204,14 +236,14 @@ private:
     void startTransfer(int stepPos, int stepEnd, TransferDirection direction, const QString& cn,
                        const QString& en);
     void goOnline();
-    void goOffline(int uMode);
+    void goOffline(LinkEvent event);
+    // A modal notice: posted to the event loop from inside a tick.
+    void showNotice(std::function<void()> show);
     // The one exit action of every way off line.
     void stopLinkTimers();
     // A transport reports that its link ended from the other side.
     void onTransportLost(LinkType link, const QString& reason);
-    void setLabelColor(uint32_t color);
-    void setPicture(bool visible);
-    void setButton(LinkButton b);
+    void setEstablished(bool on);
     void copyStatus(bool visible);
     void updatePhase();
 
@@ -246,6 +278,15 @@ private:
     LinkIndication m_indication;
     StatusDialogValues m_status;
     LinkPhase m_phase = LinkPhase::Offline;
+    bool m_established = false;
+
+    struct TickScope {
+        int& depth;
+        explicit TickScope(int& d) : depth(d) { ++depth; }
+        ~TickScope() { --depth; }
+    };
+    int m_tickDepth = 0;
+    NoticePoster m_postNotice;
 
     QTimer m_timer1;
     QTimer m_timer2;

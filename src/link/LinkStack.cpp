@@ -17,6 +17,11 @@ LinkStack::LinkStack(ParameterStore& store, ViewImage& view, ChannelSelection& s
     m_handler->setNoticePoster([this](std::function<void()> show) {
         QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
     });
+    // So are the session's notices raised inside its ticks (a confirmed
+    // mode save).
+    m_session->setNoticePoster([this](std::function<void()> show) {
+        QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
+    });
     connect(m_session.get(), &LinkSession::transferTicking, this, [this] {
         for (LinkReceiver* r : m_receivers)
             r->checkStalled();

@@ -1,13 +1,20 @@
-// DisCheckWindow: every state change of the link.
+// DisCheckWindow: every state change of the link, by name (LinkEvent).
 //
-//   1  transfer finished: online          2  reload everything after a recall
-//   3  full mode save confirmed           4  the box answered the search: full read
-//   5  panel password changed (notice)    6  download everything (only online)
-//   7  offline: link lost or closed       8  download the hint modules (only online)
-//   9  offline after a failed search or transfer
-//  22  reload the hint modules after a hint recall
-//  23  hint mode save confirmed
-// Any other mode does nothing.
+//   GoOnline       transfer finished: online
+//   ReloadAll      reload everything after a full mode recall
+//   ModeSaved      full mode save confirmed (notice)
+//   ReadAll        the box answered the search: full read
+//   PasswordChanged  panel password changed (notice)
+//   DownloadAll    write everything (only online)
+//   Offline        link lost or closed
+//   DownloadHint   write the hint modules (only online)
+//   SearchFailed   offline after a failed search or transfer
+//   ReloadHint     reload the hint modules after a hint recall
+//   HintModeSaved  hint mode save confirmed (notice)
+//
+// The session keeps no look of its own: the windows derive the label's
+// colour, the connected picture and the link buttons from phase() and
+// established().
 
 #include "link/LinkSession.h"
 
@@ -42,55 +49,79 @@ void LinkSession::startTransfer(int stepPos, int stepEnd, TransferDirection dire
 
 void LinkSession::DisCheckWindow(int uMode)
 {
-    switch (uMode) {
-    case 1:
+    if (IsLinkEvent(uMode))
+        DisCheckWindow(LinkEvent(uMode));
+}
+
+void LinkSession::DisCheckWindow(LinkEvent event)
+{
+    switch (event) {
+    case LinkEvent::GoOnline:
         goOnline();
         break;
-    case 2:
+    case LinkEvent::ReloadAll:
         startTransfer(0, kFullReadEnd, TransferDirection::Read, kLoadingCn, kLoadingEn);
         break;
-    case 22:
+    case LinkEvent::ReloadHint:
         startTransfer(kHintFirstPosition, kHintEnd, TransferDirection::Read, kLoadingCn, kLoadingEn);
         break;
-    case 4:
+    case LinkEvent::ReadAll:
         // The read waits for its first step like for every other one.
         startTransfer(0, kFullReadEnd, TransferDirection::Read, QString(), QString());
-        setLabelColor(kLinkColorSilver);
+        setEstablished(false);
         LinkLabelWindow(Texts::LinkConnecting.chinese(), Texts::LinkConnecting.english());
         break;
-    case 6:
+    case LinkEvent::DownloadAll:
         if (m_values.SessionReady)
             startTransfer(0, kFullWriteEnd, TransferDirection::Write, kDownloadCn, kDownloadEn);
         break;
-    case 8:
+    case LinkEvent::DownloadHint:
         if (m_values.SessionReady)
             startTransfer(kHintFirstPosition, kHintEnd, TransferDirection::Write, kDownloadCn, kDownloadEn);
         break;
-    case 3:
-    case 23: {
+    case LinkEvent::ModeSaved:
+    case LinkEvent::HintModeSaved: {
         if (m_ui)
-            m_ui->rebuildModeLists(uMode == 23);
+            m_ui->rebuildModeLists(event == LinkEvent::HintModeSaved);
         m_values.SessionReady = true;
         LinkLabelWindow(kOnlineCn, kOnlineEn);
-        setLabelColor(kLinkColorLime);
-        m_dialogs.inform(Texts::SaveSuccess.pick(m_languageFlag), Texts::NoticeCaption.pick(m_languageFlag));
-        setPicture(true);
+        setEstablished(true);
+        const int lang = m_languageFlag;
+        showNotice([this, lang] {
+            m_dialogs.inform(Texts::SaveSuccess.pick(lang), Texts::NoticeCaption.pick(lang));
+        });
         break;
     }
-    case 5:
-        if (m_ui)
-            m_ui->armMessageAutoClose(2000);
-        ShowNotice(m_dialogs, m_languageFlag, Texts::PasswordChanged);
+    case LinkEvent::PasswordChanged: {
+        const int lang = m_languageFlag;
+        showNotice([this, lang] {
+            // The timed close is armed right before its box comes up.
+            if (m_ui)
+                m_ui->armMessageAutoClose(2000);
+            ShowNotice(m_dialogs, lang, Texts::PasswordChanged);
+        });
         break;
-    case 7:
-    case 9:
-        goOffline(uMode);
+    }
+    case LinkEvent::Offline:
+    case LinkEvent::SearchFailed:
+        goOffline(event);
         break;
     default:
         return;
     }
     updatePhase();
-    emit linkEvent(LinkEvent(uMode));
+    emit linkEvent(event);
+}
+
+void LinkSession::showNotice(std::function<void()> show)
+{
+    // A modal notice never runs inside a tick of the link's timers: it waits
+    // for the event loop once the tick has returned.  Raised by the user's
+    // own action it comes up at once.
+    if (m_tickDepth > 0 && m_postNotice)
+        m_postNotice(std::move(show));
+    else
+        show();
 }
 
 void LinkSession::goOnline()
@@ -105,14 +136,12 @@ void LinkSession::goOnline()
     }
     m_values.SessionReady = true;
     setReason(QString(), QString());
-    setLabelColor(kLinkColorLime);
-    setButton(LinkButton::Link);
     LinkLabelWindow(kOnlineCn, kOnlineEn);
     copyStatus(false);
     if (m_ui)
         m_ui->showMainWindow();
     m_holdTimer.start();
-    setPicture(true);
+    setEstablished(true);
     if (m_values.FirstConnectRefresh == 1) {
         m_values.FirstConnectRefresh = 2;
         if (m_ui)
@@ -171,34 +200,30 @@ void LinkSession::noteOfflineReason()
                       Texts::LinkReasonTransferSilent.english().arg(m_transfer.StepPos).arg(m_transfer.StepEnd));
         return;
     }
-    if (m_writer.PendingConfirm != ParameterWriter::kConfirmNone) {
+    if (m_writer.PendingConfirm) {
         setReason(Texts::LinkReasonNoConfirm.chinese(), Texts::LinkReasonNoConfirm.english());
         return;
     }
     setReason(Texts::LinkReasonSilentOnline.chinese(), Texts::LinkReasonSilentOnline.english());
 }
 
-void LinkSession::goOffline(int uMode)
+void LinkSession::goOffline(LinkEvent event)
 {
     noteOfflineReason();
     stopLinkTimers();
     m_values.SendSuppressed = false;
-    if (uMode == 7) {
+    if (event == LinkEvent::Offline) {
         m_values.SessionReady = false;
-        setButton(LinkButton::UnLink);
         LinkLabelWindow(kOfflineCn, kOfflineEn);
-        setLabelColor(kLinkColorSilver);
         copyStatus(false);
     } else {
         LinkLabelWindow(kOfflineCn, kOfflineEn);
-        setLabelColor(kLinkColorSilver);
         m_status.linkLabel = linkLabelCaption();
-        setButton(LinkButton::UnLink);
         if (Transport* tcp = transport(LinkType::Tcp))
             tcp->close();
         copyStatus(false);
     }
-    setPicture(false);
+    setEstablished(false);
 }
 
 void LinkSession::onTransportLost(LinkType link, const QString& reason)
@@ -219,12 +244,12 @@ void LinkSession::onTransportLost(LinkType link, const QString& reason)
         emit historyLine(reason + QStringLiteral(": transfer ended, off line"));
         m_transfer.stop();
         m_flags.transferState = TransferState::Idle;
-        DisCheckWindow(9);
+        DisCheckWindow(LinkEvent::SearchFailed);
         return;
     }
     if (m_values.SessionReady || m_holdTimer.isActive()) {
         emit historyLine(reason + QStringLiteral(": off line"));
-        DisCheckWindow(7);
+        DisCheckWindow(LinkEvent::Offline);
         return;
     }
     m_lostChinese.clear();

@@ -93,8 +93,7 @@ bool ModeCommands::save(ModeFamily family, int index, const QString& name)
     // acknowledgement or heartbeat reply that came before it.
     m_control.flags().AckReceived = false;
 
-    m_writer.PendingConfirm =
-        family == ModeFamily::Full ? ParameterWriter::kConfirmSave : ParameterWriter::kConfirmHintSave;
+    m_writer.PendingConfirm = family == ModeFamily::Full ? LinkEvent::ModeSaved : LinkEvent::HintModeSaved;
     m_control.LinkLabelWindow(Texts::LinkSaving.chinese(), Texts::LinkSaving.english());
     m_control.values().SessionReady = false;
     m_writer.MissedBeats = 0;

@@ -3,10 +3,12 @@
 // name into one of 16 full or 16 hint-EQ slots, and recalling a slot.
 //
 //   save:   question -> name stored -> 0x1E01 / 0x1E21 sent directly
-//           -> PendingConfirm 3 / 23, "保存中..." -> box's DeviceAck
-//           -> DisCheckWindow(3 / 23): lists rebuilt, online, "保存成功!"
-//   recall: question -> SendDatatoMCU(0x1E02 / 0x1E22, n) -> PendingConfirm 2 / 22,
-//           "加载中..." -> box's DeviceAck -> DisCheckWindow(2 / 22): re-read
+//           -> PendingConfirm ModeSaved / HintModeSaved, "保存中..." -> box's
+//           DeviceAck -> DisCheckWindow(ModeSaved / HintModeSaved): lists
+//           rebuilt, online, "保存成功!"
+//   recall: question -> SendDatatoMCU(0x1E02 / 0x1E22, n) -> PendingConfirm
+//           ReloadAll / ReloadHint, "加载中..." -> box's DeviceAck ->
+//           DisCheckWindow(ReloadAll / ReloadHint): re-read
 //           (all modules / modules 22..24) -> online
 //
 // The questions go through the DialogService; the lists and name fields

@@ -12,18 +12,18 @@ bool WriteQueue::valueFor(int controlModule, int* value) const
     if (it == m_values.end())
         return false;
     if (value)
-        *value = it->second;
+        *value = it->second.value;
     return true;
 }
 
-void WriteQueue::enqueue(int controlModule, int value)
+void WriteQueue::enqueue(const WriteEntry& entry)
 {
-    const auto [it, added] = m_values.try_emplace(controlModule, value);
+    const auto [it, added] = m_values.try_emplace(entry.controlModule, entry);
     if (!added) {
-        it->second = value;  // already waiting: keep its place, take the new value
+        it->second = entry;  // already waiting: keep its place, take the new value
         return;
     }
-    m_order.push_back(controlModule);
+    m_order.push_back(entry.controlModule);
 }
 
 bool WriteQueue::dequeue(WriteEntry* out)
@@ -33,10 +33,9 @@ bool WriteQueue::dequeue(WriteEntry* out)
     const int controlModule = m_order.front();
     m_order.pop_front();
     const auto it = m_values.find(controlModule);
-    const int value = it->second;
-    m_values.erase(it);
     if (out)
-        *out = {controlModule, value};
+        *out = it->second;
+    m_values.erase(it);
     return true;
 }
 
@@ -45,7 +44,7 @@ std::vector<WriteEntry> WriteQueue::entries() const
     std::vector<WriteEntry> out;
     out.reserve(m_order.size());
     for (int a : m_order)
-        out.push_back({a, m_values.at(a)});
+        out.push_back(m_values.at(a));
     return out;
 }
 
@@ -71,11 +70,13 @@ std::vector<WriteEntry> ParameterWriter::unsentWrites() const
     return out;
 }
 
-void ParameterWriter::sendWrite(int controlModule, int value)
+void ParameterWriter::sendWrite(const WriteEntry& entry)
 {
-    m_inFlight = {controlModule, value};
-    m_hasInFlight = controlModule / 256 < 31;  // parameters only, not commands
-    m_control.sendPacket(Packet::BuildShortPacket(Packet::WRModeWrite, controlModule, uint16_t(value)));
+    m_inFlight = entry;
+    m_hasInFlight = entry.controlModule / 256 < 31;  // parameters only, not commands
+    m_control.sendPacket(entry.packet.isEmpty()
+                             ? Packet::BuildShortPacket(Packet::WRModeWrite, entry.controlModule, uint16_t(entry.value))
+                             : entry.packet);
 }
 
 void ParameterWriter::beginRecallWait(int controlModule)
@@ -83,7 +84,7 @@ void ParameterWriter::beginRecallWait(int controlModule)
     m_control.LinkLabelWindow(Texts::LinkLoading.chinese(), Texts::LinkLoading.english());
     m_control.values().SessionReady = false;
     MissedBeats = 0;
-    PendingConfirm = controlModule == Packet::CmdModeRecall ? kConfirmRecall : kConfirmHintRecall;
+    PendingConfirm = controlModule == Packet::CmdModeRecall ? LinkEvent::ReloadAll : LinkEvent::ReloadHint;
 }
 
 void ParameterWriter::SendDatatoMCU(int ModuleAddr, int HighLowData)
@@ -96,6 +97,16 @@ void ParameterWriter::SendDatatoMCU(int ModuleAddr, int HighLowData)
 
 void ParameterWriter::writeStored(int controlModule, int HighLowData)
 {
+    sendOrQueue(WriteEntry {controlModule, HighLowData, {}});
+}
+
+void ParameterWriter::writeText(int address, const QString& text)
+{
+    sendOrQueue(WriteEntry {address, 0, Packet::BuildStrPacket(address, text)});
+}
+
+void ParameterWriter::sendOrQueue(const WriteEntry& entry)
+{
     SessionValues& v = m_control.values();
     if (v.SendSuppressed || !v.SessionReady)
         return;  // stored only
@@ -104,26 +115,26 @@ void ParameterWriter::writeStored(int controlModule, int HighLowData)
     LinkFlags& flags = m_control.flags();
     if (flags.AckReceived && m_queue.isEmpty()) {
         flags.transferState = TransferState::Idle;
-        switch (controlModule) {
+        switch (entry.controlModule) {
         case Packet::CmdModeRecall:
         case Packet::CmdHintRecall:
-            beginRecallWait(controlModule);
+            beginRecallWait(entry.controlModule);
             break;
         case Packet::CmdModeSave:
-            PendingConfirm = kConfirmSave;
+            PendingConfirm = LinkEvent::ModeSaved;
             break;
         case Packet::CmdHintSave:
-            PendingConfirm = kConfirmHintSave;
+            PendingConfirm = LinkEvent::HintModeSaved;
             break;
         default:
-            PendingConfirm = kConfirmNone;
+            PendingConfirm.reset();
             break;
         }
-        sendWrite(controlModule, HighLowData);
+        sendWrite(entry);
         flags.AckReceived = false;
         return;
     }
-    m_queue.enqueue(controlModule, HighLowData);
+    m_queue.enqueue(entry);
 }
 
 void ParameterWriter::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
@@ -146,19 +157,19 @@ void ParameterWriter::HoldTimerTimer()
         KeepAliveTicks = kTicksPerBeat;
 
     // 2. A mode command waiting for the box's answer.
-    if (flags.AckReceived && PendingConfirm != kConfirmNone) {
-        const int mode = PendingConfirm;
-        PendingConfirm = kConfirmNone;
-        m_control.DisCheckWindow(mode);
+    if (flags.AckReceived && PendingConfirm) {
+        const LinkEvent confirmed = *PendingConfirm;
+        PendingConfirm.reset();
+        m_control.DisCheckWindow(confirmed);
         MissedBeats = 0;
         KeepAliveTicks = 0;
-    } else if (PendingConfirm != kConfirmNone && KeepAliveTicks == kTicksPerBeat) {
+    } else if (PendingConfirm && KeepAliveTicks == kTicksPerBeat) {
         KeepAliveTicks = 0;
         ++MissedBeats;
         if (MissedBeats > kMaxConfirmBeats) {
             MissedBeats = 0;
             m_control.stopHoldTimer();
-            m_control.DisCheckWindow(7);
+            m_control.DisCheckWindow(LinkEvent::Offline);
         }
     }
 
@@ -175,7 +186,7 @@ void ParameterWriter::HoldTimerTimer()
             beginRecallWait(e.controlModule);
             m_queue.clear();
         }
-        sendWrite(e.controlModule, e.value);
+        sendWrite(e);
         flags.AckReceived = false;
     }
 
@@ -193,7 +204,7 @@ void ParameterWriter::HoldTimerTimer()
         if (MissedBeats > kMaxMissedBeats) {
             MissedBeats = 0;
             m_control.stopHoldTimer();
-            m_control.DisCheckWindow(7);
+            m_control.DisCheckWindow(LinkEvent::Offline);
         }
     }
 }

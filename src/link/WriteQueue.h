@@ -13,24 +13,33 @@
 //
 //   HoldTimerTimer, one tick:
 //     KeepAliveTicks -> saturates at kTicksPerBeat (one second)
-//     PendingConfirm && AckReceived ----------> DisCheckWindow(PendingConfirm)
-//     PendingConfirm && a second passed -------> MissedBeats++ ; > 50 -> offline (7)
+//     PendingConfirm && AckReceived ----------> DisCheckWindow(*PendingConfirm)
+//     PendingConfirm && a second passed -------> MissedBeats++ ; > 50 -> Offline
 //     AckReceived && queue waiting ------------> send the next write
 //     SessionReady && a second passed ---------> MissedBeats++ ;
 //         answered: heartbeat ; silent: heartbeat again every other second ;
-//         MissedBeats > 4 -> offline (7)
+//         MissedBeats > 4 -> Offline
+//
+// Commands that carry text (the two passwords) take the same queue as
+// parameter writes: they leave only when the box has answered the write
+// before, never in the middle of another exchange.
 
 #include "link/LinkControl.h"
 #include "model/ChannelSelection.h"
 #include "model/ParameterStore.h"
 
+#include <QByteArray>
 #include <deque>
+#include <optional>
 #include <vector>
 #include <unordered_map>
 
 struct WriteEntry {
     int controlModule = 0;
     int value = 0;
+    // A command that carries text (a password): its whole packet.  Empty for
+    // a short write of `value`.
+    QByteArray packet;
 };
 
 // The writes waiting for their turn: one entry per address, oldest address
@@ -51,7 +60,8 @@ public:
 
     // Queues a write at the end, or replaces the value of the entry that is
     // already waiting for that address (its place stays).
-    void enqueue(int controlModule, int value);
+    void enqueue(int controlModule, int value) { enqueue(WriteEntry {controlModule, value, {}}); }
+    void enqueue(const WriteEntry& entry);
     // Takes the oldest waiting entry; false when none waits.
     bool dequeue(WriteEntry* out);
     // Drops everything waiting.
@@ -61,7 +71,7 @@ public:
 
 private:
     std::deque<int> m_order;                  // addresses, first-in first
-    std::unordered_map<int, int> m_values;    // address -> latest value
+    std::unordered_map<int, WriteEntry> m_values;  // address -> latest entry
 };
 
 class ParameterWriter {
@@ -69,13 +79,6 @@ public:
     static constexpr int kTicksPerBeat = 50;          // HoldTimer ticks per second
     static constexpr int kMaxMissedBeats = 4;         // offline above this (five silent seconds)
     static constexpr int kMaxConfirmBeats = 50;       // mode command: offline above this (51 s)
-
-    // PendingConfirm values: the DisCheckWindow mode run on the box's answer.
-    static constexpr int kConfirmNone = 0;
-    static constexpr int kConfirmRecall = 2;
-    static constexpr int kConfirmSave = 3;
-    static constexpr int kConfirmHintRecall = 22;
-    static constexpr int kConfirmHintSave = 23;
 
     ParameterWriter(LinkControl& control, ParameterStore& store, ViewImage& view,
                     const ChannelSelection& selection);
@@ -89,6 +92,11 @@ public:
     void writeStored(int controlModule, int HighLowData);
     // The same, then AckReceived = false (EQ reset commands).
     void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
+    // A command that carries text (SendStrData's packet for `address`): sent
+    // or queued under the same rules as a parameter write; a newer text for
+    // the same address replaces one still waiting.  Nothing while the
+    // session is not online and idle.
+    void writeText(int address, const QString& text);
     // One HoldTimer tick (20 ms).
     void HoldTimerTimer();
     void holdTick() { HoldTimerTimer(); }
@@ -99,7 +107,7 @@ public:
     // count starts afresh on the next link.
     void stopWaiting()
     {
-        PendingConfirm = kConfirmNone;
+        PendingConfirm.reset();
         KeepAliveTicks = 0;
         MissedBeats = 0;
     }
@@ -112,12 +120,17 @@ public:
     WriteQueue& queue() { return m_queue; }
     const WriteQueue& queue() const { return m_queue; }
 
-    int PendingConfirm = kConfirmNone;
+    // The state change run when the box answers a mode command (ReloadAll,
+    // ModeSaved, ReloadHint, HintModeSaved); none while nothing waits.
+    std::optional<LinkEvent> PendingConfirm;
     int KeepAliveTicks = 0;
     int MissedBeats = 0;
 
 private:
-    void sendWrite(int controlModule, int value);
+    void sendWrite(const WriteEntry& entry);
+    // Sends at once when the box has answered and nothing waits, otherwise
+    // queues.
+    void sendOrQueue(const WriteEntry& entry);
     // The link side of a mode recall going out: wait for its confirmation.
     void beginRecallWait(int controlModule);
 

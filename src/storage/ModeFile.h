@@ -38,9 +38,11 @@ enum class ModeFileKind : int {
 inline constexpr int ModelCode = 192;
 inline constexpr int BrandCode = 1;
 
-// Link state changes that ask for the upload of a loaded file.
-inline constexpr int kUploadWholeDevice = 6; // DisCheckWindow(6): write all modules
-inline constexpr int kUploadHintEq = 8;      // DisCheckWindow(8): write modules 22..24
+// What a loaded file asks to be written to the box.
+enum class ModeUpload {
+    WholeDevice,  // every module
+    HintEq,       // the hint EQ modules 22..24
+};
 
 struct ModeFileKindInfo {
     const char* extension;   // with the dot
@@ -51,13 +53,13 @@ struct ModeFileKindInfo {
     int lastWrittenModule;
     int firstAppliedModule;
     int lastAppliedModule;
-    int uploadMode;          // DisCheckWindow mode after a good load
+    ModeUpload upload;       // what goes to the box after a good load
 };
 
 // clang-format off
 inline constexpr ModeFileKindInfo kModeFileKinds[2] = {
-    {".Nddt", "KxMode",   "J3 ",   0x58, 0, 26,  0, 21, kUploadWholeDevice},
-    {".EQdt", "HintMode", "J3EQ ", 0x55, 22, 24, 22, 24, kUploadHintEq},
+    {".Nddt", "KxMode",   "J3 ",   0x58, 0, 26,  0, 21, ModeUpload::WholeDevice},
+    {".EQdt", "HintMode", "J3EQ ", 0x55, 22, 24, 22, 24, ModeUpload::HintEq},
 };
 // clang-format on
 

@@ -269,7 +269,7 @@ ModeFileOutcome ModeLibrary::LoadModeFile(ModeFileKind kind, const QString& name
     switch (status) {
     case ModeLoadStatus::Accepted:
         if (m_upload)
-            m_upload(InfoOf(kind).uploadMode);
+            m_upload(InfoOf(kind).upload);
         return ModeFileOutcome::Done;
     case ModeLoadStatus::FormatError:
         show(Texts::FileFormatError.chinese(), Texts::FileFormatError.english());

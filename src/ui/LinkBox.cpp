@@ -36,6 +36,7 @@ LinkBox::LinkBox(ChannelPanels& panels, QWidget* parent) : QGroupBox(parent), m_
     connect(m_unlinkBtn, &FlatButton::clicked, this, &LinkBox::UnLinkBtnClick);
 
     connect(&m_context, &EditorContext::linkIndicationChanged, this, &LinkBox::updateIndication);
+    connect(&m_context, &EditorContext::linkPhaseChanged, this, &LinkBox::updateIndication);
     connect(&m_context, &EditorContext::languageChanged, this, &LinkBox::updateIndication);
     updateIndication();
 }
@@ -61,14 +62,15 @@ void LinkBox::updateIndication()
     const QString reason = ind.reason(lang);
     m_label->setToolTip(reason.isEmpty() ? ind.hint(lang) : ind.hint(lang) + u'\n' + reason);
     m_label->setAccessibleDescription(reason);
+    const bool connected = m_context.session().established();
     QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(QRgb(ind.color)));
+    pal.setColor(QPalette::WindowText, connected ? connectedColor() : unconnectedColor());
     m_label->setPalette(pal);
-    m_linked->setVisible(ind.connectedPicture);
-    m_unlinked->setVisible(!ind.connectedPicture);
+    m_linked->setVisible(connected);
+    m_unlinked->setVisible(!connected);
 
     // Link button pair (group 20).
-    const bool onLink = ind.button == LinkButton::Link;
+    const bool onLink = onLinkButton();
     m_linkBtn->setMarked(onLink);
     m_unlinkBtn->setMarked(!onLink);
     const BilingualText& text = onLink ? Texts::LinkButtonUnlink : Texts::LinkButtonLink;
@@ -82,10 +84,11 @@ void LinkBox::updateIndication()
         m_linkBtn->resetCaptionColor();
 }
 
+bool LinkBox::onLinkButton() const { return m_context.session().phase() != LinkPhase::Offline; }
+
 void LinkBox::LinkBtnClick()
 {
-    const bool onLink = m_context.session().indication().button == LinkButton::Link;
-    m_context.session().LinkBtnClick(onLink ? LinkButton::UnLink : LinkButton::Link);
+    m_context.session().LinkBtnClick(onLinkButton() ? LinkButton::UnLink : LinkButton::Link);
 }
 
 void LinkBox::UnLinkBtnClick() { m_context.session().LinkBtnClick(LinkButton::UnLink); }

@@ -1,15 +1,20 @@
 #pragma once
 // The link box of the upper band (AdvGroupBox1): the link pictures
 // (Image_Unlink, and Image_PCLink over it while the link is online), the
-// link label (LinkLabel: one language as caption, the other in the Hint,
-// silver or lime; its tooltip adds why the link is off line) and the link button pair (LinkBtn, UnLinkBtn).  All of it
-// follows the session's indication.
+// link label (LinkLabel: one language as caption, the other in the Hint;
+// its tooltip adds why the link is off line) and the link button pair
+// (LinkBtn, UnLinkBtn).  The texts are the session's; the look is derived
+// here from the link's phase: the label is lime and the connected picture
+// shows while the link is established (the box's image read, through mode
+// commands and downloads), silver otherwise; LinkBtn is the pressed one of
+// the pair whenever the link is not off line.
 //
-// LinkBtn is the one button shown: while the session stands on LinkBtn
-// (searching, reading, online) it reads "断开" / "Unlink" in orange and a
-// click disconnects (as UnLinkBtn); otherwise it reads "联机" / "link" and
-// a click starts a search.  UnLinkBtn is its hidden partner of the pair.
+// LinkBtn is the one button shown: while it is the pressed one (searching,
+// reading, online) it reads "断开" / "Unlink" in orange and a click
+// disconnects (as UnLinkBtn); otherwise it reads "联机" / "link" and a click
+// starts a search.  UnLinkBtn is its hidden partner of the pair.
 
+#include <QColor>
 #include <QGroupBox>
 
 class ChannelPanels;
@@ -23,9 +28,13 @@ class LinkBox : public QGroupBox {
 public:
     LinkBox(ChannelPanels& panels, QWidget* parent = nullptr);
 
-    // The texts and looks from the session's indication (LinkLabelWindow,
-    // Image_PCLink, the link button pair).
+    // The texts from the session's indication (LinkLabelWindow), the looks
+    // from its phase (Image_PCLink, the label colour, the button pair).
     void updateIndication();
+
+    // Link label font colours.
+    static QColor connectedColor() { return QColor(0, 255, 0); }     // lime
+    static QColor unconnectedColor() { return QColor(192, 192, 192); } // silver
 
 signals:
     // Double click on the connected picture: toggle the command entry.
@@ -39,6 +48,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // LinkBtn is the pressed one of the pair: the link is not off line.
+    bool onLinkButton() const;
+
     EditorContext& m_context;
     PaintedPicture* m_unlinked = nullptr;
     PaintedPicture* m_linked = nullptr;

@@ -4,7 +4,7 @@
 #include "FullRead.h"
 
 #include "device/EmulatedBox.h"
-#include "device/PacketLog.h"
+#include "link/PacketLog.h"
 #include "link/Packet.h"
 #include "model/ModuleLayout.h"
 

@@ -73,7 +73,7 @@ struct TransferHarness {
         for (int t = 1; t <= maxTicks; ++t) {
             transfer.Timer2Timer();
             answerNew();
-            if (!control.modes.empty())
+            if (!control.events.empty())
                 return t;
         }
         return -1;
@@ -136,7 +136,7 @@ TEST(BulkTransferSequence, FullReadOverSerialIs68Requests)
     TransferHarness h(LinkType::Serial);
     h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
     EXPECT_GT(h.run(), 0);
-    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
     EXPECT_EQ(h.control.sent.size(), 68);
     EXPECT_EQ(h.requests(), expectedFullReadOverStream());
     EXPECT_EQ(h.control.sent[0], QByteArray::fromHex("F5C006B01E100000D3"));
@@ -158,7 +158,7 @@ TEST(BulkTransferSequence, FullReadOverHidReadsChunksAndDoublesTheFirst)
     TransferHarness h(LinkType::UsbHid);
     h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
     EXPECT_GT(h.run(), 0);
-    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
 
     std::map<int, std::vector<int>> chunks;  // module -> first slots requested
     int statusAndNames = 0;
@@ -187,7 +187,7 @@ TEST(BulkTransferSequence, FullWriteOverSerialEndsWithAReadOfModule25)
             h.store.set(m, s, (m * 7 + s) % 200);
     h.transfer.start(0, kFullWriteEnd, TransferDirection::Write);
     EXPECT_GT(h.run(), 0);
-    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
     ASSERT_EQ(h.control.sent.size(), 27);
     for (int m = 0; m <= 25; ++m) {
         const QByteArray& p = h.control.sent[m];
@@ -227,7 +227,7 @@ TEST(BulkTransferSequence, HintModulesReadThenOnlineOneTickLater)
         h.transfer.start(kHintFirstPosition, kHintEnd, dir);
         const int ticks = h.run();
         EXPECT_EQ(ticks, 4);
-        EXPECT_EQ(h.control.modes, std::vector<int> {1});
+        EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
         ASSERT_EQ(h.control.sent.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QByteArrayView payload = Packet::PayloadOf(h.control.sent[i]);
@@ -273,7 +273,7 @@ TEST(BulkTransferRetry, SilentBoxEndsEveryTransferAfterTheSameTime)
         h.control.m_flags.transferState = c.leftOver;
         h.transfer.start(c.position, c.end, c.direction);
         EXPECT_EQ(h.run(1000), c.ticks) << c.name;
-        EXPECT_EQ(h.control.modes, std::vector<int> {9}) << c.name;
+        EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::SearchFailed}) << c.name;
         EXPECT_EQ(h.control.sent.size(), c.sends) << c.name;
         EXPECT_FALSE(h.transfer.running()) << c.name;
         // Repeats are the same step.
@@ -285,7 +285,7 @@ TEST(BulkTransferRetry, SilentBoxEndsEveryTransferAfterTheSameTime)
         for (int t = 0; t < 300; ++t)
             h.transfer.Timer2Timer();
         EXPECT_EQ(h.control.sent.size(), sent) << c.name;
-        EXPECT_EQ(h.control.modes.size(), 1u) << c.name;
+        EXPECT_EQ(h.control.events.size(), 1u) << c.name;
     }
 }
 
@@ -300,7 +300,7 @@ TEST(BulkTransferRetry, FirstPositionsRepeatEvery11TicksWhileTheBoxIsSilent)
     h.silent = false;
     h.handled = int(h.control.sent.size()) - 1;
     EXPECT_GT(h.run(), 0);
-    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
 }
 
 // An acknowledgement that answers no read step: right behind an answer
@@ -327,7 +327,7 @@ TEST(BulkTransferRetry, StrayAcknowledgementDoesNotStallARead)
         h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
         const int ticks = h.run();
         EXPECT_GT(ticks, 0) << c.name;
-        EXPECT_EQ(h.control.modes, std::vector<int> {1}) << c.name;
+        EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline}) << c.name;
         EXPECT_EQ(h.control.sent.size(), c.requests) << c.name;
         if (!c.unanswered.empty()) {
             // The unanswered step went out again after Waiting and Retry1.
@@ -346,7 +346,7 @@ TEST(BulkTransferRetry, LaterPositionsGiveUpAfterRetry1AndRetry2)
         h.silent = true;
         const int ticks = h.run();
         EXPECT_EQ(ticks, 11 + 21 + 100);
-        EXPECT_EQ(h.control.modes, std::vector<int> {9});
+        EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::SearchFailed});
         EXPECT_EQ(h.control.sent.size(), c.expectedSends);
         EXPECT_EQ(h.control.m_flags.transferState, TransferState::Idle);
     }
@@ -402,7 +402,7 @@ TEST(BulkTransferRetry, CorruptNameAnswerRepeatsTheFailedIndex)
     };
     h.transfer.start(0, kFullReadEnd, TransferDirection::Read);
     EXPECT_GT(h.run(), 0);
-    EXPECT_EQ(h.control.modes, std::vector<int> {1});
+    EXPECT_EQ(h.control.events, std::vector<LinkEvent> {LinkEvent::GoOnline});
     EXPECT_EQ(h.control.sent.size(), 70);
     for (auto [req, entry] : h.nameLandings)
         EXPECT_EQ(req, entry);

@@ -28,7 +28,7 @@ void expectNothingRunning(SessionHarness& h, const char* name)
 {
     EXPECT_EQ(h.activeTimers(), 0) << name;
     EXPECT_FALSE(h.s.transfer().running()) << name;
-    EXPECT_EQ(h.s.writer().PendingConfirm, 0) << name;
+    EXPECT_FALSE(h.s.writer().PendingConfirm.has_value()) << name;
     // Nothing ticks any more: nothing is sent.
     const qsizetype sent = h.tcp->allWritten().size() + h.hid->allWritten().size();
     h.runFor(10000);
@@ -65,7 +65,7 @@ TEST(LinkLoss, ClosedConnectionEndsTransferAndOnlineLinkAtOnce)
         {"during a download",
          [](SessionHarness& h) {
              ASSERT_GT(h.connect(), 0);
-             h.s.DisCheckWindow(6);
+             h.s.DisCheckWindow(LinkEvent::DownloadAll);
              h.runFor(500);
              ASSERT_EQ(h.s.phase(), LinkPhase::Writing);
          },
@@ -126,7 +126,7 @@ TEST(LinkLoss, EveryWayOffLineStopsEveryLinkTimer)
         {"closed connection", false, [](SessionHarness& h) { h.tcp->dropFromBox(kClosed); }},
         {"read retries exhausted", false,
          [](SessionHarness& h) {
-             h.s.DisCheckWindow(2);
+             h.s.DisCheckWindow(LinkEvent::ReloadAll);
              h.streamBox.faults().silent = true;
              ASSERT_GT(h.runUntil(LinkPhase::Offline, 60000), 0);
          }},
@@ -158,7 +158,7 @@ TEST(LinkLoss, SearchStartedWhileASaveWaitsForgetsTheConfirmation)
     h.hid->setAttached(false);
     h.hid->announce();
     EXPECT_EQ(h.s.phase(), LinkPhase::Searching);
-    EXPECT_EQ(h.s.writer().PendingConfirm, 0);
+    EXPECT_FALSE(h.s.writer().PendingConfirm.has_value());
     ASSERT_GT(h.runUntil(LinkPhase::Online, 20000), 0);  // found on TCP
     h.runFor(2000);
     EXPECT_TRUE(h.dialogs.shown().empty());

@@ -68,8 +68,7 @@ TEST(LinkSearch, HidThenSerialPortsThenTcpThenOffline)
     EXPECT_EQ(h.serial->allWritten().size(), 2);
     EXPECT_EQ(h.s.LastPortIndex(), -1);
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("设备未连接"));
-    EXPECT_EQ(h.s.indication().color, kLinkColorSilver);
-    EXPECT_EQ(h.s.indication().button, LinkButton::UnLink);
+    EXPECT_FALSE(h.s.established());
     EXPECT_FALSE(h.s.status().visible);
     EXPECT_EQ(h.activeTimers(), 0);
     EXPECT_LE(h.maxTimersSeen, 1);
@@ -112,9 +111,7 @@ TEST(LinkSearch, AnswerOnSecondSerialPortStartsTheFullReadAt50ms)
     }
     EXPECT_EQ(h.stack.report().PanelPassword, h.streamBox.panelPassword());
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("设备已连接"));
-    EXPECT_EQ(h.s.indication().color, kLinkColorLime);
-    EXPECT_TRUE(h.s.indication().connectedPicture);
-    EXPECT_EQ(h.s.indication().button, LinkButton::Link);
+    EXPECT_TRUE(h.s.established());
     EXPECT_FALSE(h.s.status().visible);
     EXPECT_TRUE(h.s.SessionReady());
     EXPECT_TRUE(h.s.holdTimerActive());
@@ -176,7 +173,7 @@ TEST(LinkOnline, HeartbeatOncePerSecondAndOfflineFiveSecondsAfterSilence)
     (void)start;
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("设备未连接"));
     EXPECT_FALSE(h.s.holdTimerActive());
-    EXPECT_EQ(h.s.indication().button, LinkButton::UnLink);
+    EXPECT_FALSE(h.s.established());
 }
 
 TEST(LinkOnline, EditsAreSentAndMergedOverTheLink)
@@ -226,12 +223,12 @@ TEST(LinkOnline, ClosingSendsTheDisconnectOnlyWhenOnline)
 TEST(LinkTransfers, DownloadsAreIgnoredWhileNotOnline)
 {
     SessionHarness h(false, {}, "", true);
-    for (int mode : {6, 8}) {
-        h.s.DisCheckWindow(mode);
+    for (LinkEvent download : {LinkEvent::DownloadAll, LinkEvent::DownloadHint}) {
+        h.s.DisCheckWindow(download);
         EXPECT_EQ(h.s.phase(), LinkPhase::Offline);
         EXPECT_EQ(h.activeTimers(), 0);
     }
-    // Unknown modes do nothing either.
+    // Numbers that name no state change do nothing either.
     for (int mode : {0, 10, 21, 24, 100}) {
         h.s.DisCheckWindow(mode);
         EXPECT_EQ(h.s.phase(), LinkPhase::Offline);
@@ -241,18 +238,18 @@ TEST(LinkTransfers, DownloadsAreIgnoredWhileNotOnline)
 
 TEST(LinkTransfers, FullAndHintDownloadsReachTheBox)
 {
-    struct Case { int mode; int first; int last; };
-    for (Case c : {Case {6, 0, 25}, Case {8, 22, 24}}) {
+    struct Case { LinkEvent download; int first; int last; };
+    for (Case c : {Case {LinkEvent::DownloadAll, 0, 25}, Case {LinkEvent::DownloadHint, 22, 24}}) {
         SessionHarness h(false, {}, "", true);
         ASSERT_GT(h.connect(), 0);
         for (int m = c.first; m <= c.last; ++m)
             for (int s = 0; s < SlotCountOf(m); ++s)
                 h.store.set(m, s, (m + s) % 50);
-        h.s.DisCheckWindow(c.mode);
+        h.s.DisCheckWindow(c.download);
         EXPECT_EQ(h.s.phase(), LinkPhase::Writing);
         EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("下载数据..."));
         EXPECT_GT(h.runUntil(LinkPhase::Online), 0);
-        EXPECT_TRUE(storeMatchesBox(h.store, h.streamBox.image(), c.first, c.last)) << c.mode;
+        EXPECT_TRUE(storeMatchesBox(h.store, h.streamBox.image(), c.first, c.last)) << LinkEventName(c.download);
         EXPECT_EQ(h.s.status().progress, 100);
     }
 }
@@ -341,7 +338,7 @@ TEST(LinkHid, NoDeviceAtStartSearchesSerialAndTcp)
 TEST(LinkStatus, PasswordChangedNoticeClosesItself)
 {
     SessionHarness h(false, {}, "", false);
-    h.s.DisCheckWindow(5);
+    h.s.DisCheckWindow(LinkEvent::PasswordChanged);
     EXPECT_EQ(h.ui.calls, QStringList {"autoClose 2000"});
     EXPECT_EQ(h.dialogs.lastText(), QStringLiteral("密码修改成功!"));
     EXPECT_EQ(h.dialogs.shown().back().caption, QStringLiteral("提示"));

@@ -40,16 +40,18 @@ TEST(ModeSave, FullModeSaveIsConfirmedByTheBox)
     EXPECT_EQ(h.stack.report().ModeNames[4], QStringLiteral("Club"));
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("保存中..."));
     EXPECT_EQ(h.s.phase(), LinkPhase::Confirming);
-    EXPECT_EQ(h.s.writer().PendingConfirm, 3);
+    EXPECT_EQ(h.s.writer().PendingConfirm, LinkEvent::ModeSaved);
 
     h.runUntil(LinkPhase::Online, 1000);
     EXPECT_EQ(h.s.phase(), LinkPhase::Online);
     EXPECT_EQ(h.ui.calls, QStringList {"rebuildModeLists"});
+    // The notice waits for the event loop: the confirming tick has returned.
+    EXPECT_EQ(h.dialogs.shown().size(), 1u);
+    QCoreApplication::processEvents();
     EXPECT_EQ(h.dialogs.lastText(), QStringLiteral("保存成功!"));
     EXPECT_EQ(h.dialogs.shown().back().caption, QStringLiteral("提示"));
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("设备已连接"));
-    EXPECT_EQ(h.s.indication().color, kLinkColorLime);
-    EXPECT_TRUE(h.s.indication().connectedPicture);
+    EXPECT_TRUE(h.s.established());
     EXPECT_EQ(h.streamBox.modeName(4), QStringLiteral("Club"));
     EXPECT_EQ(h.modes().entries(ModeFamily::Full)[4], QStringLiteral("5-Club"));
 }
@@ -66,6 +68,7 @@ TEST(ModeSave, HintModeSaveSendsOnlyTheNameBytes)
     EXPECT_EQ(h.s.linkLabelCaption(), QStringLiteral("Saving..."));
     h.runUntil(LinkPhase::Online, 1000);
     EXPECT_EQ(h.ui.calls, QStringList {"rebuildHintLists"});
+    QCoreApplication::processEvents();  // the notice comes up after the tick
     EXPECT_EQ(h.dialogs.lastText(), QStringLiteral("Save Success!"));
     EXPECT_EQ(h.dialogs.shown().back().caption, QStringLiteral("Confirm"));
     EXPECT_EQ(h.streamBox.hintModeName(0), QStringLiteral("A"));

@@ -13,7 +13,7 @@ public:
     SessionValues& values() override { return m_values; }
     LinkFlags& flags() override { return m_flags; }
     void sendPacket(const QByteArray& packet) override { sent.append(packet); }
-    void DisCheckWindow(int uMode) override { modes.push_back(uMode); }
+    void DisCheckWindow(LinkEvent event) override { events.push_back(event); }
     void LinkLabelWindow(const QString& c, const QString& e) override { labels.append(c + "|" + e); }
     void stopHoldTimer() override { ++holdStops; }
     void stopTransferTimer() override { ++transferStops; }
@@ -22,7 +22,7 @@ public:
     SessionValues m_values;
     LinkFlags m_flags;
     QList<QByteArray> sent;
-    std::vector<int> modes;
+    std::vector<LinkEvent> events;
     QStringList labels;
     std::vector<int> progressShown;
     int holdStops = 0;

@@ -57,13 +57,13 @@ TEST(TransferSilence, SilentBoxEndsReloadsAndDownloadsOffLine)
          [](SessionHarness& h) { h.s.modes().recall(ModeFamily::Full, 2); }, LinkPhase::Reading},
         {"reload after a hint recall",
          [](SessionHarness& h) { h.s.modes().recall(ModeFamily::Hint, 2); }, LinkPhase::Reading},
-        {"download of a loaded file", [](SessionHarness& h) { h.s.DisCheckWindow(6); }, LinkPhase::Writing},
-        {"download of hint modes", [](SessionHarness& h) { h.s.DisCheckWindow(8); }, LinkPhase::Writing},
+        {"download of a loaded file", [](SessionHarness& h) { h.s.DisCheckWindow(LinkEvent::DownloadAll); }, LinkPhase::Writing},
+        {"download of hint modes", [](SessionHarness& h) { h.s.DisCheckWindow(LinkEvent::DownloadHint); }, LinkPhase::Writing},
         {"download behind an unanswered edit",
          [](SessionHarness& h) {
              h.streamBox.faults().silent = true;
              h.s.SendDatatoMCU(AddressOf(0, 5), 3);
-             h.s.DisCheckWindow(6);
+             h.s.DisCheckWindow(LinkEvent::DownloadAll);
          },
          LinkPhase::Writing},
     };

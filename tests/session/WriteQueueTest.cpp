@@ -279,7 +279,7 @@ TEST_F(WriterFixture, AnsweredHeartbeatOncePerSecond)
         }
     }
     EXPECT_EQ(heartbeats, 10);
-    EXPECT_TRUE(control.modes.empty());
+    EXPECT_TRUE(control.events.empty());
 }
 
 TEST_F(WriterFixture, SilentBoxGoesOfflineFiveSecondsAfterTheFirstUnansweredHeartbeat)
@@ -293,13 +293,13 @@ TEST_F(WriterFixture, SilentBoxGoesOfflineFiveSecondsAfterTheFirstUnansweredHear
             heartbeatTicks.push_back(t);
             control.sent.clear();
         }
-        if (!control.modes.empty())
+        if (!control.events.empty())
             offlineTick = t;
     }
     // First heartbeat, then repeated at missed beats 2 and 4.
     EXPECT_EQ(heartbeatTicks, (std::vector<int> {50, 150, 250}));
     EXPECT_EQ(offlineTick, 50 + 250);
-    EXPECT_EQ(control.modes, std::vector<int> {7});
+    EXPECT_EQ(control.events, std::vector<LinkEvent> {LinkEvent::Offline});
     EXPECT_EQ(control.holdStops, 1);
 }
 
@@ -311,7 +311,7 @@ TEST_F(WriterFixture, UnacknowledgedWritesEndTheLinkFiveSecondsAfterTheLastEdit)
     int offlineTick = 0;
     for (int t = 1; t <= 600 && offlineTick == 0; ++t) {
         writer.HoldTimerTimer();
-        if (!control.modes.empty())
+        if (!control.events.empty())
             offlineTick = t;
     }
     EXPECT_EQ(offlineTick, 250);
@@ -324,16 +324,16 @@ TEST_F(WriterFixture, ImmediateRecallWaitsForConfirmationThenReloads)
     writer.SendDatatoMCU(Packet::CmdModeRecall, 0);
     ASSERT_EQ(control.sent.size(), 1);
     EXPECT_EQ(control.sent[0], hex("F5C006B71E020000CC"));
-    EXPECT_EQ(writer.PendingConfirm, 2);
+    EXPECT_EQ(writer.PendingConfirm, LinkEvent::ReloadAll);
     EXPECT_FALSE(control.m_values.SessionReady);
     EXPECT_EQ(control.labels, QStringList {QStringLiteral("加载中...|Loading...")});
     EXPECT_EQ(store.get(30, 2), 0);
     ticks(100);
-    EXPECT_TRUE(control.modes.empty());
+    EXPECT_TRUE(control.events.empty());
     control.m_flags.raiseAck();
     ticks(1);
-    EXPECT_EQ(control.modes, std::vector<int> {2});
-    EXPECT_EQ(writer.PendingConfirm, 0);
+    EXPECT_EQ(control.events, std::vector<LinkEvent> {LinkEvent::ReloadAll});
+    EXPECT_FALSE(writer.PendingConfirm.has_value());
     EXPECT_TRUE(control.m_flags.AckReceived);
 }
 
@@ -342,10 +342,10 @@ TEST_F(WriterFixture, HintRecallStoresTheModeNumber)
     goOnline();
     writer.SendDatatoMCU(Packet::CmdHintRecall, 5);
     EXPECT_EQ(store.get(30, 34), 5);
-    EXPECT_EQ(writer.PendingConfirm, 22);
+    EXPECT_EQ(writer.PendingConfirm, LinkEvent::ReloadHint);
     control.m_flags.raiseAck();
     ticks(1);
-    EXPECT_EQ(control.modes, std::vector<int> {22});
+    EXPECT_EQ(control.events, std::vector<LinkEvent> {LinkEvent::ReloadHint});
 }
 
 TEST_F(WriterFixture, QueuedRecallStillGetsConfirmationAndReload)
@@ -353,19 +353,19 @@ TEST_F(WriterFixture, QueuedRecallStillGetsConfirmationAndReload)
     goOnline();
     writer.SendDatatoMCU(0x0300, 9);                 // outstanding
     writer.SendDatatoMCU(Packet::CmdModeRecall, 3);  // has to wait
-    EXPECT_EQ(writer.PendingConfirm, 0);
+    EXPECT_FALSE(writer.PendingConfirm.has_value());
     EXPECT_TRUE(control.m_values.SessionReady);
     writer.SendDatatoMCU(0x0301, 4);  // queued behind the recall
     control.m_flags.raiseAck();
     ticks(1);
     ASSERT_EQ(control.sent.size(), 2);
     EXPECT_EQ(control.sent[1], writePacket(Packet::CmdModeRecall, 3));
-    EXPECT_EQ(writer.PendingConfirm, 2);
+    EXPECT_EQ(writer.PendingConfirm, LinkEvent::ReloadAll);
     EXPECT_FALSE(control.m_values.SessionReady);
     EXPECT_TRUE(writer.queue().isEmpty());
     control.m_flags.raiseAck();
     ticks(1);
-    EXPECT_EQ(control.modes, std::vector<int> {2});
+    EXPECT_EQ(control.events, std::vector<LinkEvent> {LinkEvent::ReloadAll});
     EXPECT_EQ(control.sent.size(), 2);
 }
 
@@ -375,10 +375,10 @@ TEST_F(WriterFixture, ModeCommandWaitsFiftyOneSecondsForItsConfirmation)
     writer.SendDatatoMCU(Packet::CmdModeRecall, 1);
     const int limit = 51 * 50;
     ticks(limit - 1);
-    EXPECT_TRUE(control.modes.empty());
+    EXPECT_TRUE(control.events.empty());
     EXPECT_TRUE(control.sent.size() == 1);  // no heartbeat while waiting
     ticks(1);
-    EXPECT_EQ(control.modes, std::vector<int> {7});
+    EXPECT_EQ(control.events, std::vector<LinkEvent> {LinkEvent::Offline});
     EXPECT_EQ(control.holdStops, 1);
 }
 

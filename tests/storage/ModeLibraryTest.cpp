@@ -46,7 +46,7 @@ protected:
         ReadLanguageAndFolders(m_modeDir);
         lib = std::make_unique<ModeLibrary>(m_modeDir, store, dialogs);
         lib->setLanguageSource([this] { return language; });
-        lib->setUploadRequest([this](int uMode) { uploads.push_back(uMode); });
+        lib->setUploadRequest([this](ModeUpload upload) { uploads.push_back(upload); });
     }
     QString kx(const QString& file) const { return ModeFolderOf(m_modeDir, ModeFileKind::WholeDevice) + "/" + file; }
     QString hint(const QString& file) const { return ModeFolderOf(m_modeDir, ModeFileKind::HintEq) + "/" + file; }
@@ -56,7 +56,7 @@ protected:
     ParameterStore store;
     ScriptedDialogs dialogs;
     int language = LanguageChinese;
-    std::vector<int> uploads;
+    std::vector<ModeUpload> uploads;
     std::unique_ptr<ModeLibrary> lib;
 };
 
@@ -206,7 +206,7 @@ TEST_F(LibraryFixture, LoadAsksAppliesAndRequestsTheUpload)
     EXPECT_EQ(lib->loadFromNameBox(ModeFileKind::WholeDevice, "m1"), ModeFileOutcome::Done);
     EXPECT_EQ(store.get(21, 43), saved.get(21, 43));
     EXPECT_EQ(store.get(22, 0), 0);
-    EXPECT_EQ(uploads, std::vector<int>({6}));
+    EXPECT_EQ(uploads, std::vector<ModeUpload>({ModeUpload::WholeDevice}));
 
     language = LanguageEnglish;
     dialogs.clear();
@@ -215,7 +215,7 @@ TEST_F(LibraryFixture, LoadAsksAppliesAndRequestsTheUpload)
     EXPECT_EQ(dialogs.shown()[0].text, "Load File Data：h1 ?");
     EXPECT_EQ(dialogs.shown()[0].caption, "Confirm");
     EXPECT_EQ(store.get(22, 0), saved.get(22, 0));
-    EXPECT_EQ(uploads, std::vector<int>({6, 8}));
+    EXPECT_EQ(uploads, std::vector<ModeUpload>({ModeUpload::WholeDevice, ModeUpload::HintEq}));
     // The lists are not touched by a load.
     EXPECT_TRUE(lib->rememberedNames(ModeFileKind::HintEq).isEmpty());
 }

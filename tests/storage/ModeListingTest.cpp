@@ -69,7 +69,7 @@ protected:
         ReadLanguageAndFolders(modeDir);
         lib = std::make_unique<ModeLibrary>(modeDir, store, dialogs);
         lib->setLanguageSource([this] { return language; });
-        lib->setUploadRequest([this](int uMode) { uploads.push_back(uMode); });
+        lib->setUploadRequest([this](ModeUpload upload) { uploads.push_back(upload); });
     }
     void TearDown() override
     {
@@ -90,7 +90,7 @@ protected:
     ParameterStore store;
     ScriptedDialogs dialogs;
     int language = LanguageChinese;
-    std::vector<int> uploads;
+    std::vector<ModeUpload> uploads;
     std::unique_ptr<ModeLibrary> lib;
 };
 
@@ -163,7 +163,7 @@ TEST_F(ModeListing, AFileNamedInAnotherEncodingLoadsSavesOverAndDeletes)
     dialogs.queueAnswer(DialogButton::Yes);
     EXPECT_EQ(lib->loadFromNameBox(ModeFileKind::WholeDevice, kBad), ModeFileOutcome::Done);
     EXPECT_EQ(store.get(3, 17), saved.get(3, 17));
-    EXPECT_EQ(uploads, std::vector<int>({6}));
+    EXPECT_EQ(uploads, std::vector<ModeUpload>({ModeUpload::WholeDevice}));
 
     // Saving under the listed name asks, then replaces that very file.
     store = valuesFrom(9);

@@ -2,7 +2,7 @@
 
 #include "common/TerminationSignals.h"
 #include "device/EmulatedBox.h"
-#include "device/PacketLog.h"
+#include "link/PacketLog.h"
 #include "device/SimPty.h"
 #include "device/SimTcpServer.h"
 #include "link/Packet.h"

@@ -3,7 +3,7 @@
 #include "CtlFiles.h"
 #include "CtlReadBack.h"
 
-#include "device/PacketLog.h"
+#include "link/PacketLog.h"
 #include "link/HidBackend.h"
 #include "link/HidTransport.h"
 #include "link/Packet.h"
@@ -340,7 +340,8 @@ void CtlClient::runCommand()
     case CtlCommand::Upload:
         LoadModeBytes(m_uploadKind, m_uploadBytes, m_store);
         m_commandRunning = true;
-        s.DisCheckWindow(InfoOf(m_uploadKind).uploadMode);
+        s.DisCheckWindow(InfoOf(m_uploadKind).upload == ModeUpload::HintEq ? LinkEvent::DownloadHint
+                                                                            : LinkEvent::DownloadAll);
         return;
     case CtlCommand::Recall:
         m_commandRunning = true;

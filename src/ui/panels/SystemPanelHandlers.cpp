@@ -6,7 +6,6 @@
 
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
-#include "link/Packet.h"
 #include "ui/ChannelPanels.h"
 #include "ui/widgets/FlatButton.h"
 
@@ -15,7 +14,6 @@
 
 namespace {
 constexpr int kPanelPasswordLength = 4;
-constexpr int kPanelPasswordAddress = Packet::CmdPanelPassword;  // 7685
 } // namespace
 
 bool SystemPanel::eventFilter(QObject* watched, QEvent* event)
@@ -58,12 +56,11 @@ void SystemPanel::RzBmpButton23Click()
     if (text.size() != kPanelPasswordLength)
         return;
     EditorContext& ctx = m_panels.context();
-    ctx.report().PanelPassword = text;
-    ctx.session().sendPacket(Packet::BuildStrPacket(kPanelPasswordAddress, text));
+    ctx.session().sendPanelPassword(text);
     m_new->setEnabled(false);
     m_ok->setEnabled(false);
     m_old->clear();
     m_new->clear();
     if (ctx.SessionReady())
-        ctx.session().DisCheckWindow(5);
+        ctx.session().DisCheckWindow(LinkEvent::PasswordChanged);
 }

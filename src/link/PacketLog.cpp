@@ -1,4 +1,4 @@
-#include "device/PacketLog.h"
+#include "link/PacketLog.h"
 
 #include "link/Packet.h"
 

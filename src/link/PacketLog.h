@@ -1,5 +1,6 @@
 #pragma once
-// One-line descriptions of the frames that cross a link, for qd5-sim's log.
+// One-line descriptions of the frames that cross a link: the log lines of
+// qd5-sim and of qd5ctl --verbose, and test failure messages.
 
 #include <QByteArrayView>
 #include <QString>
