@@ -33,8 +33,13 @@ LinkWindows::LinkWindows(ChannelPanels& panels, SavePanel* save, StatusDialog* s
         connect(&c, &EditorContext::languageChanged, status, [&c, status](int languageFlag) {
             status->setLanguage(languageFlag);
             status->linkLabel()->setText(c.session().linkLabelCaption());
+            status->setReason(c.lastLinkReason());
         });
+        // Why the link went off line the last time, in the language on screen.
+        connect(&c, &EditorContext::linkReasonChanged, status,
+                [&c, status] { status->setReason(c.lastLinkReason()); });
         status->setLanguage(c.languageFlag());
+        status->setReason(c.lastLinkReason());
     }
 
     m_autoClose = std::make_unique<AutoCloseMessage>(clock);

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kSlate {0x32, 0x3A, 0x47};
@@ -30,7 +32,8 @@ QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text)
 }
 
 // The progress as a row of LED segments: lit orange up to the value, dark
-// after it, the percentage over them.
+// after it.  The percentage sits on a plate of the dialog's own slate in the
+// middle of the bar, so that it reads the same over lit and dark segments.
 class LedProgressBar : public QProgressBar {
 public:
     using QProgressBar::QProgressBar;
@@ -50,8 +53,15 @@ protected:
             p.fillRect(QRect(x, r.top() + 1, kSegment, r.height() - 2),
                        on ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base).lighter(160));
         }
+        const QString label = text();
+        if (label.isEmpty())
+            return;
+        const QFontMetrics fm(font());
+        const int plateWidth = fm.horizontalAdvance(label) + 10;
+        const QRect plate(rect().center().x() - plateWidth / 2 + 1, r.top(), plateWidth, r.height());
+        p.fillRect(plate, palette().color(QPalette::Window));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(plate, Qt::AlignCenter, label);
     }
 };
 
@@ -87,11 +97,17 @@ StatusDialog::StatusDialog(QWidget* parent)
     m_progress->setFixedHeight(18);
     QPalette p = m_progress->palette();
     p.setColor(QPalette::Highlight, kProgressOrange);
+    p.setColor(QPalette::Window, kSlate);
     p.setColor(QPalette::Base, UiColors::Field);
     p.setColor(QPalette::Text, Qt::white);
     p.setColor(QPalette::HighlightedText, Qt::white);
     m_progress->setPalette(p);
     l->addWidget(m_progress);
+
+    m_reason = WhiteLabel(this, "ReasonLabel", QString());
+    m_reason->setWordWrap(true);
+    m_reason->hide();
+    l->addWidget(m_reason);
 
     m_warn = WhiteLabel(this, "WarnLabel", kWarnChinese);
     l->addWidget(m_warn);
@@ -118,6 +134,15 @@ void StatusDialog::setLanguage(int languageFlag)
 {
     m_warn->setText(Pick(languageFlag, kWarnChinese, kWarnEnglish));
     setWindowTitle(Texts::StatusCaption.pick(languageFlag));
+}
+
+void StatusDialog::setReason(const QString& reason)
+{
+    m_reason->setText(reason);
+    m_reason->setVisible(!reason.isEmpty());
+    m_reason->setAccessibleDescription(reason);
+    // Room for the reason's lines, the fixed height again without it.
+    setFixedHeight(std::max(130, layout()->totalHeightForWidth(width())));
 }
 
 void StatusDialog::closeEvent(QCloseEvent* event)
