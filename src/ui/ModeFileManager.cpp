@@ -1,7 +1,10 @@
 #include "ui/ModeFileManager.h"
 
 #include "common/Language.h"
+#include "editor/EditHistory.h"
 #include "editor/EditorContext.h"
+#include "editor/PendingEdits.h"
+#include "model/ParameterDiff.h"
 #include "storage/ModeLibrary.h"
 
 #include <QAbstractButton>
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 ModeFileManager::ModeFileManager(EditorContext& context, ModeFileKind kind, QTreeWidget* list, QLineEdit* name,
@@ -29,6 +33,14 @@ ModeFileManager::ModeFileManager(EditorContext& context, ModeFileKind kind, QTre
     }
     if (remove)
         connect(remove, &QAction::triggered, this, &ModeFileManager::deleteClicked);
+    auto* menu = remove ? qobject_cast<QMenu*>(remove->parent()) : nullptr;
+    if (kind == ModeFileKind::WholeDevice && menu) {
+        m_compare = menu->addAction(HistoryTexts::Compare.pick(context.languageFlag()));
+        m_compare->setObjectName(QStringLiteral("CompareFileItem"));
+        connect(m_compare, &QAction::triggered, this, &ModeFileManager::compareClicked);
+        connect(&context, &EditorContext::languageChanged, m_compare,
+                [this](int flag) { m_compare->setText(HistoryTexts::Compare.pick(flag)); });
+    }
 }
 
 QTreeWidget* ModeFileManager::list() const { return m_list; }
@@ -89,8 +101,29 @@ void ModeFileManager::saveClicked()
 void ModeFileManager::loadClicked()
 {
     // A loaded file is uploaded while online (the link's download); off line
-    // it only changes the store, shown at the next refresh.
-    m_context.modeLibrary().loadFromNameBox(m_kind, m_name ? m_name->text() : QString());
+    // it only changes the store, shown at the next refresh, and its values
+    // wait in the pending list.  Either way the load is one undo step.
+    const QString name = m_name ? m_name->text() : QString();
+    const ParameterImage before = m_context.store();
+    EditHistory& history = EditHistory::of(m_context);
+    const int steps = history.undoCount();
+    const EditHistory::Step* top = history.undoStep();
+    if (m_context.modeLibrary().loadFromNameBox(m_kind, name) != ModeFileOutcome::Done)
+        return;
+    if (history.undoCount() != steps || history.undoStep() != top)
+        return;  // the load came through the edit entry: recorded there
+    QList<ParameterChange> changes;
+    const ParameterStore& now = m_context.store();
+    for (int a : ParameterDiff(before, now))
+        changes.append({a, before.at(a), now.at(a)});
+    history.recordChanges(changes, HistoryTexts::StepModeFile.chinese().arg(name),
+                          HistoryTexts::StepModeFile.english().arg(name));
+    PendingEdits::of(m_context).noteStoreChanges(changes);
+}
+
+void ModeFileManager::compareClicked()
+{
+    EditHistory::of(m_context).requestCompare(StripModeExtension(currentName()));
 }
 
 void ModeFileManager::deleteClicked()

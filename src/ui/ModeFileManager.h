@@ -11,6 +11,11 @@
 // The list's tooltip names the folder the files are in.  Characters typed
 // into the list are dropped (it cannot be edited by typing; the arrow keys
 // still move through it).  A delete that leaves the file in place says so.
+//
+// Whole-device files also have "比较" / "Compare" in the list's menu: the
+// compare window with the row's file against the box.  Loading a file is
+// one step of the edit history (and, off line, its values wait in the
+// pending list for the box).
 
 #include "storage/ModeFile.h"
 
@@ -43,6 +48,9 @@ public:
     void saveClicked();   // RzBmpButton120Click / HintSavetoPCBtn
     void loadClicked();   // RzBmpButton119Click / HintLoadPCBtn
     void deleteClicked(); // MenuItem1Click / MenuItem2Click
+    void compareClicked(); // CompareFileItem: the chosen file against the box
+
+    QAction* compareAction() const { return m_compare; }
 
     QTreeWidget* list() const;
     QLineEdit* nameBox() const;
@@ -57,4 +65,5 @@ private:
     ModeFileKind m_kind;
     QPointer<QTreeWidget> m_list;
     QPointer<QLineEdit> m_name;
+    QAction* m_compare = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "ui/TitleStrip.h"
 
 #include "common/Language.h"
+#include "editor/EditHistory.h"
 #include "ui/ChannelPanels.h"
+#include "ui/history/HistoryUi.h"
 #include "ui/PaintedPicture.h"
 #include "ui/Props.h"
 #include "ui/widgets/FlatButton.h"
@@ -44,8 +46,10 @@ TitleStrip::TitleStrip(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
                                    QStringLiteral("Control"));
     FlatButton* aux = b.button(m_menuButtons, QStringLiteral("RzToolButton4"), QStringLiteral("辅助功能"),
                                QStringLiteral("Auxiliary"));
+    m_editButton = b.button(m_menuButtons, QStringLiteral("EditMenuBtn"), HistoryTexts::EditMenu.chinese(),
+                            HistoryTexts::EditMenu.english());
     control->hide();
-    for (FlatButton* btn : {lang, device, control, aux}) {
+    for (FlatButton* btn : {lang, device, m_editButton, control, aux}) {
         btn->setMinimumWidth(78);
         row->addWidget(btn);
     }
@@ -61,6 +65,8 @@ TitleStrip::TitleStrip(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     unlink = item(m_device, QStringLiteral("MenuItem4"), QStringLiteral("断开"), QStringLiteral("Unlink"));
     connection = item(m_device, QStringLiteral("ConnectionItem"), QStringLiteral("连接设置"),
                       QStringLiteral("Connection"));
+    compare = item(m_device, QStringLiteral("CompareItem"), HistoryTexts::CompareWithBox.chinese(),
+                   HistoryTexts::CompareWithBox.english());
     m_device->addSeparator();
     exit = item(m_device, QStringLiteral("MenuItem6"), QStringLiteral("退出"), QStringLiteral("Exit"));
 
@@ -74,8 +80,17 @@ TitleStrip::TitleStrip(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     auxiliary = item(m_aux, QStringLiteral("MenuItem8"), QStringLiteral("辅助功能"), QStringLiteral("Auxiliary"));
     help = item(m_aux, QStringLiteral("MenuItem7"), QStringLiteral("帮助"), QStringLiteral("Help"));
 
-    const std::pair<FlatButton*, QMenu*> pops[] = {{lang, m_language}, {device, m_device}, {control, m_control},
-                                                   {aux, m_aux}};
+    // The Edit menu: undo and redo of the edit history.
+    m_history = new HistoryUi(panels.context(), this);
+    m_edit = menu(QStringLiteral("EditPopupMenu"));
+    undo = m_history->undoAction();
+    redo = m_history->redoAction();
+    m_edit->addAction(undo);
+    m_edit->addAction(redo);
+    connect(compare, &QAction::triggered, this, [this] { m_history->openCompare(); });
+
+    const std::pair<FlatButton*, QMenu*> pops[] = {{lang, m_language}, {device, m_device}, {m_editButton, m_edit},
+                                                   {control, m_control}, {aux, m_aux}};
     for (const auto& [btn, m] : pops) {
         QMenu* popup = m;
         connect(btn, &FlatButton::clicked, this, [popup] { popup->popup(QCursor::pos()); });

@@ -2,13 +2,18 @@
 // The title strip of the borderless main window: the logo (LogImage3), the
 // model caption (RzLabel9), the hidden command entry (SysLogoLabel,
 // SysLogoEdit), the menu buttons (AdvGroupBox31: RzToolButton1..4) with
-// their pop-up menus, and the window buttons (RzBmpButton2 minimise,
-// RzBmpButton1 maximise, MaxFormBtn restore, RzBmpButton3 close).
+// their pop-up menus, the Edit menu (undo and redo, EditMenuBtn), and the
+// window buttons (RzBmpButton2 minimise, RzBmpButton1 maximise, MaxFormBtn
+// restore, RzBmpButton3 close).  The strip keeps the windows' side of the
+// edit history (HistoryUi): its undo and redo keys work anywhere in the
+// window, and "与设备比较…" / "Compare with box…" in the device menu opens
+// the compare window.
 
 #include <QWidget>
 
 class ChannelPanels;
 class FlatButton;
+class HistoryUi;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -24,12 +29,17 @@ public:
     QMenu* deviceMenu() const { return m_device; }       // SheBPopupMenu
     QMenu* controlMenu() const { return m_control; }     // CTRLBOutPopupMenu
     QMenu* auxMenu() const { return m_aux; }             // AuxPopupMenu
+    QMenu* editMenu() const { return m_edit; }           // EditPopupMenu
+    HistoryUi& history() const { return *m_history; }
 
     QAction* chinese = nullptr;     // ChBtn, Tag 1
     QAction* english = nullptr;     // EnBtn, Tag 0
     QAction* link = nullptr;        // MenuItem3
     QAction* unlink = nullptr;      // MenuItem4
     QAction* connection = nullptr;  // connection settings (page 7)
+    QAction* compare = nullptr;     // CompareItem: compare with box
+    QAction* undo = nullptr;        // UndoItem (Ctrl+Z)
+    QAction* redo = nullptr;        // RedoItem (Ctrl+Y, Ctrl+Shift+Z)
     QAction* exit = nullptr;        // MenuItem6
     QAction* volumePanel = nullptr; // VolPanelBtn
     QAction* systemPanel = nullptr; // SysPanelBtn
@@ -63,4 +73,7 @@ private:
     QMenu* m_device = nullptr;
     QMenu* m_control = nullptr;
     QMenu* m_aux = nullptr;
+    QMenu* m_edit = nullptr;
+    FlatButton* m_editButton = nullptr;
+    HistoryUi* m_history = nullptr;
 };

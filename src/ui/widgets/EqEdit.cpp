@@ -68,6 +68,39 @@ EqEdit::KeyAction EqEdit::Classify(int key, Qt::KeyboardModifiers modifiers, con
     return KeyAction::Drop;
 }
 
+bool EqEdit::IsHistoryKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((key == Qt::Key_Z && (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)))
+        || (key == Qt::Key_Y && m == Qt::ControlModifier))
+        return true;
+    const QKeyCombination combination(m, Qt::Key(key));
+    for (QKeySequence::StandardKey k : {QKeySequence::Undo, QKeySequence::Redo})
+        for (const QKeySequence& s : QKeySequence::keyBindings(k))
+            if (s.count() == 1 && s[0] == combination)
+                return true;
+    return false;
+}
+
+bool EqEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsHistoryKey(key->key(), key->modifiers())) {
+            key->ignore();  // the window's shortcut takes it
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsHistoryKey(key->key(), key->modifiers())) {
+            key->ignore();  // nothing to undo: not the text's undo either
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void EqEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);

@@ -13,6 +13,10 @@
 // value into the text.
 //
 // A click selects the whole text, so what is typed next replaces the value.
+//
+// The edit history's keys (Ctrl+Z undo; Ctrl+Y and Ctrl+Shift+Z redo) are
+// not the edit's: they reach the window's Edit menu while the edit has the
+// focus, and the edit's own text undo never runs.
 
 #include <QLineEdit>
 
@@ -39,6 +43,8 @@ public:
         Ignore,     // no text and no use here (Escape, F-keys, Shift, ...)
     };
     static KeyAction Classify(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    // Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z (and the platform's undo and redo keys).
+    static bool IsHistoryKey(int key, Qt::KeyboardModifiers modifiers);
 
 signals:
     void clicked();
@@ -48,6 +54,7 @@ signals:
     void left();              // the edit lost the focus
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
