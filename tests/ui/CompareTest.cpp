@@ -4,6 +4,8 @@
 #include "EditorHarness.h"
 
 #include "editor/EditHistory.h"
+#include "editor/PendingEdits.h"
+#include "ui/ModeFileManager.h"
 #include "model/ModuleLayout.h"
 #include "storage/ModeFile.h"
 #include "storage/ModeLibrary.h"
@@ -190,4 +192,26 @@ TEST(Compare, TheWindowsReachHistoryThroughMenusAndKeys)
     title->compare->trigger();
     ASSERT_NE(title->history().compare(), nullptr);
     EXPECT_TRUE(title->history().compare()->isVisible());
+}
+
+TEST(Compare, LoadingAModeFileOffLineIsOneStepAndWaitsForTheBox)
+{
+    EditorHarness h;
+    ReadLanguageAndFolders(h.ctx.modeLibrary().modeDirectory());
+    const ParameterEdit a = Bumped(h, AddressOf(0, 12), 3);
+    const ParameterEdit b = Bumped(h, AddressOf(3, 20), 1);
+    const int oldA = h.ctx.store().at(a.address);
+    WriteModeFile(h, QStringLiteral("club"), {a, b});
+    QLineEdit name;
+    name.setText(QStringLiteral("club"));
+    ModeFileManager files(h.ctx, ModeFileKind::WholeDevice, nullptr, &name, nullptr);
+    h.dialogs.queueAnswer(DialogButton::Yes);
+    files.loadClicked();
+    EditHistory& history = EditHistory::of(h.ctx);
+    ASSERT_EQ(history.undoCount(), 1);
+    EXPECT_EQ(history.undoName(LanguageChinese), QStringLiteral("载入模式文件 club"));
+    EXPECT_EQ(history.undoStep()->changes.size(), 2);
+    EXPECT_EQ(PendingEdits::of(h.ctx).count(), 2);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(h.ctx.store().at(a.address), oldA);
 }
