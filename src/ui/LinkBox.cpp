@@ -2,6 +2,7 @@
 
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
+#include "editor/PendingEdits.h"
 #include "ui/ChannelPanels.h"
 #include "ui/PaintedPicture.h"
 #include "ui/Props.h"
@@ -38,7 +39,26 @@ LinkBox::LinkBox(ChannelPanels& panels, QWidget* parent) : QGroupBox(parent), m_
     connect(&m_context, &EditorContext::linkIndicationChanged, this, &LinkBox::updateIndication);
     connect(&m_context, &EditorContext::linkPhaseChanged, this, &LinkBox::updateIndication);
     connect(&m_context, &EditorContext::languageChanged, this, &LinkBox::updateIndication);
+
+    m_pending = new QLabel(this);
+    m_pending->setObjectName(QStringLiteral("PendingLabel"));
+    m_pending->setAlignment(Qt::AlignCenter);
+    QPalette pendingPalette = m_pending->palette();
+    pendingPalette.setColor(QPalette::WindowText, QColor(243, 152, 0));
+    m_pending->setPalette(pendingPalette);
+    m_pending->hide();
+    connect(&PendingEdits::of(m_context), &PendingEdits::countChanged, this, &LinkBox::updatePendingCount);
+    connect(&m_context, &EditorContext::languageChanged, this, &LinkBox::updatePendingCount);
     updateIndication();
+    updatePendingCount();
+}
+
+void LinkBox::updatePendingCount()
+{
+    const QString text = PendingEdits::of(m_context).countText(m_context.languageFlag());
+    m_pending->setText(text);
+    m_pending->setAccessibleName(text);
+    m_pending->setVisible(!text.isEmpty());
 }
 
 void LinkBox::resizeEvent(QResizeEvent*)
@@ -50,6 +70,7 @@ void LinkBox::resizeEvent(QResizeEvent*)
     m_label->setGeometry(4, 10 + pictureHeight, w - 8, 20);
     m_linkBtn->setGeometry((w - 90) / 2, 36 + pictureHeight, 90, 26);
     m_unlinkBtn->setGeometry((w - 90) / 2, 36 + pictureHeight, 90, 26);
+    m_pending->setGeometry(4, 63 + pictureHeight, w - 8, 18);
 }
 
 void LinkBox::updateIndication()

@@ -31,6 +31,8 @@ public:
     // The texts from the session's indication (LinkLabelWindow), the looks
     // from its phase (Image_PCLink, the label colour, the button pair).
     void updateIndication();
+    // How many changes wait to be sent (made off line or never acknowledged).
+    void updatePendingCount();
 
     // Link label font colours.
     static QColor connectedColor() { return QColor(0, 255, 0); }     // lime
@@ -55,6 +57,7 @@ private:
     PaintedPicture* m_unlinked = nullptr;
     PaintedPicture* m_linked = nullptr;
     QLabel* m_label = nullptr;
+    QLabel* m_pending = nullptr;  // "3 个修改未发送" / "3 unsent changes"; hidden when none
     FlatButton* m_linkBtn = nullptr;
     FlatButton* m_unlinkBtn = nullptr;
 };
