@@ -146,6 +146,49 @@ inline constexpr BilingualText MainRightLevel {"右声道音量", "Right Level"}
 inline constexpr BilingualText SurroundLeftLevel {"左环绕音量", "SUR L Level"};
 inline constexpr BilingualText SurroundRightLevel {"右环绕音量", "SUR R Level"};
 
+// ---- eqwin: EQ import window, export and copy between channels ----
+inline constexpr BilingualText EqImportMenu {"导入 EQ…", "Import EQ…"};
+inline constexpr BilingualText EqExportMenu {"导出 EQ…", "Export EQ…"};
+inline constexpr BilingualText EqCopyMenu {"复制 EQ 到其他通道…", "Copy EQ to Channels…"};
+inline constexpr BilingualText EqImportTitle {"导入 EQ：%1", "Import EQ: %1"};
+inline constexpr BilingualText EqCopyTitle {"复制 EQ：%1", "Copy EQ: %1"};
+inline constexpr BilingualText EqApply {"应用", "Apply"};
+inline constexpr BilingualText EqCancel {"取消", "Cancel"};
+inline constexpr BilingualText EqOpenFile {"打开文件…", "Open File…"};
+inline constexpr BilingualText EqColumnLine {"行", "Line"};
+inline constexpr BilingualText EqColumnAsked {"文件要求", "Asked"};
+inline constexpr BilingualText EqColumnBox {"设备取值", "Box"};
+inline constexpr BilingualText EqColumnDifference {"差异", "Difference"};
+inline constexpr BilingualText EqColumnNote {"说明", "Note"};
+inline constexpr BilingualText EqLegendAsked {"文件要求的响应", "requested response"};
+inline constexpr BilingualText EqLegendBox {"设备的响应", "the box's response"};
+inline constexpr BilingualText EqLargestDifference {"20 Hz–20 kHz 内两条曲线最大相差 %1 dB（%2 Hz）",
+                                                    "Largest difference of the curves over 20 Hz–20 kHz: %1 dB (at %2 Hz)"};
+inline constexpr BilingualText EqNoDifference {"20 Hz–20 kHz 内两条曲线相同", "The curves are the same over 20 Hz–20 kHz"};
+inline constexpr BilingualText EqNoFileYet {"请打开一个滤波器文本或 CSV 文件", "Open a filter text or CSV file"};
+inline constexpr BilingualText EqChangesToSend {"应用将发送 %1 个改变的参数", "Apply sends %1 parameters that change"};
+inline constexpr BilingualText EqNothingToSend {"设备已是这些值，无需发送", "The box already holds these values: nothing to send"};
+inline constexpr BilingualText EqImportFailed {"无法导入：%1 个滤波器不能映射到本通道，未发送任何参数",
+                                               "Cannot import: %1 filters cannot be mapped to this channel; nothing is sent"};
+inline constexpr BilingualText EqFileUnreadable {"无法读取文件 %1：%2", "Cannot read the file %1: %2"};
+inline constexpr BilingualText EqFileTooLong {"文件过大，不是滤波器文件", "too long for a filter file"};
+inline constexpr BilingualText EqFileNotSaved {"无法保存文件 %1：%2", "Cannot save the file %1: %2"};
+inline constexpr BilingualText EqFileSaved {"已保存 %1", "Saved %1"};
+inline constexpr BilingualText EqNoEqOnPage {"当前页面没有 EQ", "The page on screen has no EQ"};
+inline constexpr BilingualText EqFilesFilter {"滤波器文件 (*.txt *.csv);;所有文件 (*)", "Filter files (*.txt *.csv);;All files (*)"};
+inline constexpr BilingualText EqExportFilter {"滤波器文本 (*.txt);;CSV (*.csv)", "Filter text (*.txt);;CSV (*.csv)"};
+inline constexpr BilingualText EqCopyParts {"复制内容", "Copy"};
+inline constexpr BilingualText EqCopyBands {"EQ 频段", "EQ bands"};
+inline constexpr BilingualText EqCopyCrossovers {"高通/低通", "High-pass and low-pass"};
+inline constexpr BilingualText EqCopyDynamic {"动态均衡", "Dynamic EQ"};
+inline constexpr BilingualText EqCopyTargets {"目标通道", "Target channels"};
+inline constexpr BilingualText EqCopyNoBands {"%1：频段数不同（%2 / %3），未写入", "%1: other band count (%2 / %3); not written"};
+inline constexpr BilingualText EqCopyNoCrossovers {"%1：没有高通/低通，未写入", "%1: no high-pass or low-pass; not written"};
+inline constexpr BilingualText EqCopyCrossoverRange {"%1：分频频率超出其范围，未写入", "%1: crossover frequency outside its range; not written"};
+inline constexpr BilingualText EqCopyNoDynamic {"%1：没有动态均衡，未写入", "%1: no dynamic EQ; not written"};
+inline constexpr BilingualText EqCopyWillWrite {"应用将写入 %1 个通道，%2 个参数改变", "Apply writes %1 channels, %2 parameters that change"};
+inline constexpr BilingualText EqCopyNothingChosen {"请选择目标通道和复制内容", "Choose target channels and what to copy"};
+
 } // namespace Texts
 
 // A notice with an OK button in the language given, captioned "提示" /
