@@ -1,7 +1,8 @@
 #pragma once
 // The edit and view state of the channel panels that is not a widget: the
-// flags the edit path and the view refresh share, the link states of the
-// linkable panels and what the view remembers per panel.  Owned by the
+// link states of the linkable panels, the EQ bypass per module and what the
+// view remembers per panel.  No flag here tells a call where a change comes
+// from: the origin travels with the change (see EditorContext::applyEdit).  Owned by the
 // editor context; the widget-valued parts (the current edit, the highlighted
 // edit) belong to the window that owns the widgets.
 
@@ -12,10 +13,6 @@
 enum LinkSide : int { LinkLeft = 0, LinkBoth = 1, LinkRight = 2 };
 
 struct EditState {
-    int LastEditAddr = 0;    // address of the last EQ-related change (the graph polls it)
-    int LastEditValue = 0;
-    bool ProgrammaticChange = false;  // the program moves a track bar: bar handlers ignore it
-    bool ViewUpdating = false;        // controls are bound or refreshed
     std::array<int, 31> BypassState {};  // per module: 1 while its EQ bypass is on
     int MusicLink = LinkLeft;    // module 0 slot 8
     int MicLink = LinkLeft;      // module 3 slot 13

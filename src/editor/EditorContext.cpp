@@ -5,6 +5,7 @@
 #ifdef QD5_HAVE_SERIALPORT
 #include "link/SerialTransport.h"
 #endif
+#include "model/FixedAddresses.h"
 #include "model/StartupContent.h"
 
 #include <QElapsedTimer>
@@ -76,7 +77,7 @@ void EditorContext::addTransport(Transport* transport)
     // Connected after the receive path, so this runs once the incoming
     // handler has taken the bytes.
     connect(transport, &Transport::received, this, [this] {
-        const int pitch = m_store.get(0, 3);
+        const int pitch = m_store.at(Address::Pitch);
         if (pitch != m_lastPitch) {
             m_lastPitch = pitch;
             emit pitchReported(pitch);
@@ -84,35 +85,33 @@ void EditorContext::addTransport(Transport* transport)
     });
 }
 
-void EditorContext::SendDatatoMCU(int ModuleAddr, int HighLowData)
-{
-    session().SendDatatoMCU(ModuleAddr, HighLowData);
-    if (MapToActiveChannel(m_selection, ModuleAddr) == 3)
-        m_lastPitch = m_store.get(0, 3);
-    const int mapped = MapToActiveChannel(m_selection, ModuleAddr);
-    emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
-}
-
-void EditorContext::applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin)
+void EditorContext::applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin,
+                              const QList<ParameterEdit>& boxFollows)
 {
     QList<ParameterChange> changes;
-    changes.reserve(edits.size());
-    const bool send = SendsToBox(origin);
-    for (const ParameterEdit& e : edits) {
+    changes.reserve(edits.size() + boxFollows.size());
+    auto store = [&](const ParameterEdit& e, bool send) {
         const int module = ModuleOfAddress(e.address);
         const int slot = SlotOfAddress(e.address);
         if (e.address < 0 || !IsStoreSlot(module, slot))
-            continue;
+            return;
         const int before = m_store.get(module, slot);
         m_store.set(module, slot, e.value);
         int shown[4];
         const int n = ShownAddressesOf(m_selection, e.address, shown);
         for (int i = 0; i < n; ++i)
             m_view.setAt(shown[i], e.value);
+        if (e.address == Address::Pitch)
+            m_lastPitch = e.value;  // not a report of the box
         if (send)
             session().writeStored(e.address, e.value);
         changes.append({e.address, before, e.value});
-    }
+    };
+    const bool send = SendsToBox(origin);
+    for (const ParameterEdit& e : edits)
+        store(e, send);
+    for (const ParameterEdit& e : boxFollows)
+        store(e, false);
     if (!changes.isEmpty())
         emit parametersEdited(changes, origin);
 }
@@ -129,13 +128,6 @@ void EditorContext::endGesture()
         return;
     if (--m_gestureDepth == 0)
         emit gestureFinished();
-}
-
-void EditorContext::SendEQDatatoMCU(int ModuleAddr, int HighLowData)
-{
-    session().SendEQDatatoMCU(ModuleAddr, HighLowData);
-    const int mapped = MapToActiveChannel(m_selection, ModuleAddr);
-    emit parametersChanged(ModuleOfAddress(mapped), SlotOfAddress(mapped), 1);
 }
 
 bool EditorContext::SendSuppressed() const { return m_link->session().SendSuppressed(); }

@@ -6,7 +6,8 @@
 // library and the interface language, and it takes the dialog service.
 //
 // QtCore only.  Windows do not poll it: they subscribe to its signals.
-//   parametersChanged(module, firstSlot, count)  an edit or a file changed the store
+//   parametersEdited(changes, origin)            one change entered through applyEdit
+//   parametersChanged(module, firstSlot, count)  a range of the store replaced at once
 //   linkStateChanged(event)                      DisCheckWindow ran (named event)
 //   linkIndicationChanged(), linkStatusChanged() label, picture, status dialog values
 //   refreshAllRequested() ... messageAutoCloseRequested(ms)   what the link asks of the view
@@ -99,7 +100,12 @@ public:
     // while online); emits one parametersEdited with every address.  A link,
     // a copy, a reset or an import is one call.  Addresses outside the
     // image are dropped.
-    void applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin);
+    //
+    // `boxFollows` are values the box sets by itself as a consequence of the
+    // edits (linking copies channel A onto B, an EQ reset command resets the
+    // bands): stored, shown and announced with the change, never written.
+    void applyEdit(const QList<ParameterEdit>& edits, EditOrigin origin,
+                   const QList<ParameterEdit>& boxFollows = {});
     void applyEdit(int address, int value, EditOrigin origin) { applyEdit({{address, value}}, origin); }
     // A continuous gesture (a drag from press to release): the changes in
     // between belong together.  Nested calls count.
@@ -107,10 +113,9 @@ public:
     void endGesture();
     bool inGesture() const { return m_gestureDepth > 0; }
 
-    // The store side of every edit: both images, then the packet while the
-    // link is ready (see ParameterWriter).  Signals the changed parameter.
-    void SendDatatoMCU(int ModuleAddr, int HighLowData);
-    void SendEQDatatoMCU(int ModuleAddr, int HighLowData);
+    // The link's own switch that keeps its writer from sending (values are
+    // still stored).  The windows never toggle it around an edit: the origin
+    // of applyEdit says whether a change goes to the box.
     bool SendSuppressed() const;
     void setSendSuppressed(bool on);
     bool SessionReady() const;
@@ -121,8 +126,8 @@ public:
     // Module 0 slot 86 of the store: 0 Sing, 1 Disco.
     int storedScene() const { return OutputSceneFromStore(m_store); }
 
-    // Tells the windows that a range of the store changed outside the edit
-    // path (a mode file was loaded).
+    // Tells the windows that a whole range of the store was replaced outside
+    // applyEdit (a mode file read in at once); edits never use it.
     void announceParameters(int module, int firstSlot, int count)
     {
         emit parametersChanged(module, firstSlot, count);
@@ -139,6 +144,7 @@ public:
     void armMessageAutoClose(int ms) override { emit messageAutoCloseRequested(ms); }
 
 signals:
+    // A whole range of the store was replaced (see announceParameters).
     void parametersChanged(int module, int firstSlot, int count);
     void linkStateChanged(LinkEvent event);
     void linkIndicationChanged();

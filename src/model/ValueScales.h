@@ -14,6 +14,22 @@
 
 inline constexpr int kValueKindCount = 30;  // kinds 0..29
 
+// The kinds the edit path treats by name (the table below has them all).
+enum ValueKind : int {
+    KindNone = 0,              // nothing shown
+    KindItem = 1,              // a combo box item
+    KindEqFrequency = 2,       // band frequency, 20 Hz .. 20 kHz
+    KindEqGain = 3,            // band gain, -24 .. +12 dB
+    KindEqQ = 4,               // band Q (shelves 0..24)
+    KindDynamicGain = 5,       // -10 .. +10 dB in half steps
+    KindCrossover = 6,         // crossover frequency
+    KindSubCrossover = 7,      // crossover frequency of a sub output
+    KindFrequencyOrOff = 13,   // a filter that can be off
+    KindShelfQ = 19,           // Q of a shelf
+    KindAuxHighestGain = 27,   // AUX band: highest allowed gain
+    KindAuxLowestGain = 28,    // AUX band: lowest allowed gain
+};
+
 // How the text of a kind is made.
 enum class ValueRule : int {
     None,            // kind 0: nothing is shown

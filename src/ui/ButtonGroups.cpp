@@ -1,9 +1,10 @@
-// SetButtonGroupState: the marking of the button groups, and the band
-// highlighting of the EQ edits (groups 0..8 = the PanelKind).
+// The marking of the button groups, one function per group family, and the
+// band highlighting of the EQ edits.
 
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "model/BandDefaults.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "ui/ChannelPanels.h"
 #include "ui/Props.h"
@@ -44,185 +45,218 @@ bool InGroup(const std::array<FlatButton*, N>& group, const QWidget* w)
 
 } // namespace
 
-int ViewRefresh::SetButtonGroupState(QWidget* control, int group)
+PanelChoice ViewRefresh::chooseTab(QWidget* control)
+{
+    ChannelSelection& sel = m_panels.context().selection();
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.tabButtons, button))
+        return PanelChoice::fromAddress(sel.PanelAddress);
+    const int tab = Props::Tag(button);
+    sel.PanelTab = tab;
+    for (FlatButton* b : table.tabButtons)
+        if (b)
+            b->setMarked(b == button);
+    if (tab == TabMain && table.mainSelector[0])
+        markMainSelector(table.mainSelector[0]);
+    if (tab == TabSurround || tab == TabCenter) {
+        const int c = m_panels.context().viewState().centerSurroundChoice;
+        const int choice = c >= 0 && c <= 2 ? c : 0;
+        if (table.cenSurSelector[size_t(choice)])
+            return chooseCenterSurround(table.cenSurSelector[size_t(choice)]);
+    }
+    return SelectPanel(sel.PanelTab);
+}
+
+int ViewRefresh::toggleState(StateButton* button) { return button ? button->toggle() : 0; }
+
+int ViewRefresh::togglePhase(StateButton* button)
+{
+    if (!button)
+        return 0;
+    button->setText(QString());
+    return button->toggle();
+}
+
+int ViewRefresh::markOperationMode(QWidget* control)
+{
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button)
+        return 0;
+    const ControlBindingTable& table = m_panels.table();
+    const bool manual = button == table.manualMode;
+    for (FlatButton* b : {table.autoMode, table.manualMode})
+        if (b)
+            b->setMarked(b == button);
+    // The scene buttons show OutputScene in manual mode, none in automatic.
+    const bool disco = m_panels.context().selection().OutputScene == SceneDisco;
+    if (table.singScene)
+        table.singScene->setMarked(manual && !disco);
+    if (table.discoScene)
+        table.discoScene->setMarked(manual && disco);
+    return manual ? 1 : 0;
+}
+
+int ViewRefresh::markChoice(QWidget* control)
+{
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button)
+        return 0;
+    const int index = Props::HintNumber(button);
+    auto* other = qobject_cast<FlatButton*>(Props::Pair(button));
+    button->setMarked(true);
+    if (other)
+        other->setMarked(false);
+    return index;
+}
+
+int ViewRefresh::markLinkButton(QWidget* control)
+{
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.linkButtons, button))
+        return 0;
+    MarkOne(table.linkButtons, button);
+    return button == table.linkButtons[1] ? 1 : 0;
+}
+
+int ViewRefresh::markBandType(QWidget* control)
+{
+    ControlBindingTable& table = m_panels.table();
+    const int tag = Props::Tag(control);
+    auto* label = qobject_cast<ChoiceLabel*>(control);
+    int chosen = -1;
+    for (int i = 0; i < 4; ++i) {
+        auto* l = qobject_cast<ChoiceLabel*>(table.choice(tag, i));
+        if (!l)
+            continue;
+        const bool on = l == label;
+        if (on)
+            chosen = i;
+        l->setFace(on ? UiColors::TypeChosen : UiColors::TypeOther);
+    }
+    return chosen;
+}
+
+int ViewRefresh::markTrigger(QWidget* control)
+{
+    // A trigger button's own Tag is its index (0..2); its section is the
+    // trigger slot whose choice layer holds it.
+    ControlBindingTable& table = m_panels.table();
+    for (int slot : kTriggerSlots) {
+        const int address = AddressOf(ModuleDynamicEq, slot);
+        // The section's own trigger box marks none of its buttons.
+        bool inSection = table.primary(address) == control;
+        for (int i = 0; i < 3; ++i)
+            inSection = inSection || table.choice(address, i) == control;
+        if (!inSection)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            if (auto* b = qobject_cast<FlatButton*>(table.choice(address, i)))
+                b->setMarked(b == control);
+        return Props::Tag(control);
+    }
+    return 0;
+}
+
+int ViewRefresh::chooseEffect(QWidget* control)
+{
+    ChannelSelection& sel = m_panels.context().selection();
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.effectSelector, button))
+        return 0;
+    MarkOne(table.effectSelector, button);
+    static const int kModules[3] = {ModuleEchoA, ModuleEchoB, ModuleReverb};
+    sel.ActiveEffectModule = kModules[qBound(0, Props::Tag(button), 2)];
+    return sel.ActiveEffectModule == ModuleReverb ? AddressOf(ModuleReverb, 1) : AddressOf(ModuleEchoA, 0);
+}
+
+void ViewRefresh::chooseHint(QWidget* control)
+{
+    ChannelSelection& sel = m_panels.context().selection();
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.hintSelector, button))
+        return;
+    MarkOne(table.hintSelector, button);
+    const int tag = qBound(0, Props::Tag(button), 3);
+    static const int kModules[4] = {ModuleHintMusic, ModuleHintMic1, ModuleHintMic2, ModuleHintMusic};
+    sel.ActiveHintModule = kModules[tag];
+    if (table.hintModePage)
+        table.hintModePage->setVisible(tag == 3);
+}
+
+int ViewRefresh::markInput(QWidget* control)
+{
+    ControlBindingTable& table = m_panels.table();
+    const int source = Props::Tag(control);
+    for (int i = 0; i < 6; ++i) {
+        if (FlatButton* b = table.inputButtons[size_t(i)])
+            b->setMarked(i == source);
+        if (FlatButton* b = table.panelInputButtons[size_t(i)])
+            b->setMarked(i == source);
+    }
+    return source;
+}
+
+int ViewRefresh::chooseMusicPage(QWidget* control)
+{
+    ViewState& vs = m_panels.context().viewState();
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.musicPageSelector, button))
+        return 0;
+    MarkOne(table.musicPageSelector, button);
+    vs.musicPage = Props::Tag(button) == 1 ? 1 : 0;
+    return vs.musicPage == 1 ? PanelChoice {ModuleDynamicEq, KindDynamicEqPanel}.address() : 0;
+}
+
+void ViewRefresh::markMainSelector(QWidget* control)
+{
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.mainSelector, button))
+        return;
+    MarkOne(table.mainSelector, button);
+    const bool right = Props::Tag(button) == 1;
+    if (table.rightLevelGroup)
+        table.rightLevelGroup->setVisible(right);
+    if (right)
+        writeLevelCaptions();
+    else
+        writeLinkCaptions(m_panels.context().selection().PanelTab);
+}
+
+PanelChoice ViewRefresh::chooseCenterSurround(QWidget* control)
+{
+    ChannelSelection& sel = m_panels.context().selection();
+    ViewState& vs = m_panels.context().viewState();
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (!button || !InGroup(table.cenSurSelector, button))
+        return PanelChoice::fromAddress(sel.PanelAddress);
+    MarkOne(table.cenSurSelector, button);
+    vs.centerSurroundChoice = qBound(0, Props::Tag(button), 2);
+    sel.PanelTab = vs.centerSurroundChoice == 0 ? TabCenter : TabSurround;
+    if (table.rightLevelGroup)
+        table.rightLevelGroup->setVisible(vs.centerSurroundChoice == 2);
+    return SelectPanel(sel.PanelTab);
+}
+
+void ViewRefresh::markMicSelector(QWidget* control)
+{
+    ControlBindingTable& table = m_panels.table();
+    auto* button = qobject_cast<FlatButton*>(control);
+    if (button && InGroup(table.micSelector, button))
+        MarkOne(table.micSelector, button);
+}
+
+int ViewRefresh::highlightBandOf(QWidget* control, int kind)
 {
     if (!control)
         return 0;
     EditorContext& ctx = m_panels.context();
-    ChannelSelection& sel = ctx.selection();
-    ViewState& vs = ctx.viewState();
-    ControlBindingTable& table = m_panels.table();
-    auto* button = qobject_cast<FlatButton*>(control);
-    const int tag = Props::Tag(control);
-
-    if (group >= 0 && group <= 8)
-        return highlightBand(control, group);
-
-    switch (group) {
-    case 10: {
-        if (!button || !InGroup(table.tabButtons, button))
-            return sel.PanelAddress;
-        sel.PanelTab = tag;
-        for (FlatButton* b : table.tabButtons)
-            if (b)
-                b->setMarked(b == button);
-        if (tag == 5 && table.mainSelector[0])
-            SetButtonGroupState(table.mainSelector[0], 28);
-        if (tag == 6 || tag == 7) {
-            const int choice = vs.centerSurroundChoice >= 0 && vs.centerSurroundChoice <= 2 ? vs.centerSurroundChoice : 0;
-            if (table.cenSurSelector[size_t(choice)])
-                return SetButtonGroupState(table.cenSurSelector[size_t(choice)], 29);
-        }
-        return SelectPanel(sel.PanelTab);
-    }
-    case 11:
-    case 14: {
-        auto* state = qobject_cast<StateButton*>(control);
-        if (!state)
-            return 0;
-        if (group == 14)
-            state->setText(QString());
-        return state->toggle();
-    }
-    case 16: {
-        if (!button)
-            return 0;
-        const bool manual = button->objectName() == QLatin1String("ManulModeBtn");
-        for (const char* name : {"AutoModeBtn", "ManulModeBtn"})
-            if (auto* b = m_panels.get<FlatButton>(name))
-                b->setMarked(b == button);
-        // The scene buttons show OutputScene in manual mode, none in automatic.
-        for (const char* name : {"SingModeBtn", "DiscoModeBtn"})
-            if (auto* b = m_panels.get<FlatButton>(name))
-                b->setMarked(manual && (sel.OutputScene == SceneDisco) == (b->objectName() == QLatin1String("DiscoModeBtn")));
-        return manual ? 1 : 0;
-    }
-    case 18: {
-        if (!button)
-            return 0;
-        const int index = Props::HintNumber(button);
-        auto* other = qobject_cast<FlatButton*>(Props::Pair(button));
-        button->setMarked(true);
-        if (other)
-            other->setMarked(false);
-        return index;
-    }
-    case 19:
-        if (!button || !InGroup(table.linkButtons, button))
-            return 0;
-        MarkOne(table.linkButtons, button);
-        return button == table.linkButtons[1] ? 1 : 0;
-    case 20: {
-        auto* link = m_panels.get<FlatButton>("LinkBtn");
-        if (!link)
-            return 0;
-        const bool linkPressed = control == link;
-        const int lang = ctx.languageFlag();
-        link->setText((linkPressed ? Texts::LinkButtonUnlink : Texts::LinkButtonLink).pick(lang));
-        link->setCaptionColor(linkPressed ? UiColors::LinkOrange : QColor(Qt::black));
-        return linkPressed ? 0 : 1;
-    }
-    case 21: {
-        auto* label = qobject_cast<ChoiceLabel*>(control);
-        int chosen = -1;
-        for (int i = 0; i < 4; ++i) {
-            auto* l = qobject_cast<ChoiceLabel*>(table.choice(tag, i));
-            if (!l)
-                continue;
-            const bool on = l == label;
-            if (on)
-                chosen = i;
-            l->setFace(on ? UiColors::TypeChosen : UiColors::TypeOther);
-        }
-        return chosen;
-    }
-    case 23: {
-        // A trigger button's own Tag is its index (0..2); its section is
-        // the trigger slot whose choice layer holds it.
-        for (int slot : kTriggerSlots) {
-            const int address = 2 * 256 + slot;
-            // The section's own trigger box marks none of its buttons.
-            bool inSection = table.primary(address) == control;
-            for (int i = 0; i < 3; ++i)
-                inSection = inSection || table.choice(address, i) == control;
-            if (!inSection)
-                continue;
-            for (int i = 0; i < 3; ++i)
-                if (auto* b = qobject_cast<FlatButton*>(table.choice(address, i)))
-                    b->setMarked(b == control);
-            return tag;
-        }
-        return 0;
-    }
-    case 24: {
-        if (!button || !InGroup(table.effectSelector, button))
-            return 0;
-        MarkOne(table.effectSelector, button);
-        static const int kModules[3] = {5, 6, 7};
-        sel.ActiveEffectModule = kModules[qBound(0, tag, 2)];
-        return sel.ActiveEffectModule == 7 ? 7 * 256 + 1 : 5 * 256;
-    }
-    case 25: {
-        if (!button || !InGroup(table.hintSelector, button))
-            return 22 * 256;
-        MarkOne(table.hintSelector, button);
-        static const int kModules[4] = {22, 23, 24, 22};
-        sel.ActiveHintModule = kModules[qBound(0, tag, 3)];
-        if (QWidget* modes = m_panels.widget("HintModePage"))
-            modes->setVisible(tag == 3);
-        return 22 * 256;
-    }
-    case 26: {
-        const int source = tag;
-        for (int i = 0; i < 6; ++i) {
-            if (FlatButton* b = table.inputButtons[size_t(i)])
-                b->setMarked(i == source);
-            if (FlatButton* b = table.panelInputButtons[size_t(i)])
-                b->setMarked(i == source);
-        }
-        return source;
-    }
-    case 27:
-        if (!button || !InGroup(table.musicPageSelector, button))
-            return 0;
-        MarkOne(table.musicPageSelector, button);
-        vs.musicPage = tag == 1 ? 1 : 0;
-        return vs.musicPage == 1 ? 2 * 256 + 8 : 0;
-    case 28:
-        if (!button || !InGroup(table.mainSelector, button))
-            return 0;
-        MarkOne(table.mainSelector, button);
-        if (QWidget* right = m_panels.widget("OutRLevelGroupBox"))
-            right->setVisible(tag == 1);
-        if (tag == 1)
-            writeLevelCaptions();
-        else
-            writeLinkCaptions(sel.PanelTab);
-        return 0;
-    case 29: {
-        if (!button || !InGroup(table.cenSurSelector, button))
-            return sel.PanelAddress;
-        MarkOne(table.cenSurSelector, button);
-        vs.centerSurroundChoice = qBound(0, tag, 2);
-        sel.PanelTab = vs.centerSurroundChoice == 0 ? 7 : 6;
-        if (QWidget* right = m_panels.widget("OutRLevelGroupBox"))
-            right->setVisible(vs.centerSurroundChoice == 2);
-        return SelectPanel(sel.PanelTab);
-    }
-    case 30:
-        if (button && InGroup(table.micSelector, button))
-            MarkOne(table.micSelector, button);
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-int ViewRefresh::highlightBand(QWidget* control, int kind)
-{
-    EditorContext& ctx = m_panels.context();
-    if (ctx.edit().ViewUpdating)
-        return 0;
     const int ef = EqFieldOf(Props::Tag(control));
     const int band = ef == kEqNoField ? 0 : ef / 256;
     if (kind < 0 || kind >= int(ctx.viewState().SelectedBand.size()))

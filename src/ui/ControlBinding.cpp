@@ -62,6 +62,14 @@ void ControlBindingTable::add(QWidget* w)
         m_registry.insert(w->objectName(), w);
 }
 
+ControlBindingTable::VolumeBars ControlBindingTable::volumesOf(const QWidget* bar) const
+{
+    for (const VolumeBars& v : volumes)
+        if (bar && (bar == v.normal || bar == v.start || bar == v.max))
+            return v;
+    return {};
+}
+
 ChoiceLabel* ControlBindingTable::pointLabel(int panelKind, int band) const
 {
     if (panelKind < 0 || panelKind > 8 || band < 0 || band >= kPointLabelsPerKind)
@@ -108,6 +116,36 @@ void BindControls(ControlBindingTable& table)
             }
         }
     }
+    // The single controls by role.
+    auto named = [&table](const char* name) { return table.widget(QString::fromLatin1(name)); };
+    table.auxGainStep = qobject_cast<QComboBox*>(named("AUXGainBox"));
+    table.autoMode = qobject_cast<FlatButton*>(named("AutoModeBtn"));
+    table.manualMode = qobject_cast<FlatButton*>(named("ManulModeBtn"));
+    table.singScene = qobject_cast<FlatButton*>(named("SingModeBtn"));
+    table.discoScene = qobject_cast<FlatButton*>(named("DiscoModeBtn"));
+    table.hintModePage = named("HintModePage");
+    table.rightLevelGroup = named("OutRLevelGroupBox");
+    table.bypassLabel = named("EQPassLabel");
+    table.bypassGroup = named("EQPassGrop");
+    table.resetButton = named("EQResetBtn");
+    table.bypassButton = qobject_cast<StateButton*>(named("MusEQAllpassBtn"));
+    table.pitchBar = named("MusPitchBar");
+    table.pitchSwitch = qobject_cast<QComboBox*>(named("MusPitchSW"));
+    table.inputBox = qobject_cast<QComboBox*>(named("SysInputBox"));
+    table.userManagerGroup = named("SysUserMangerGrop");
+    table.muteButton = qobject_cast<FlatButton*>(named("OutMuteBtn"));
+    table.rightMuteButton = qobject_cast<FlatButton*>(named("OutRMuteBtn"));
+    table.levelBar = qobject_cast<ParamBar*>(named("MainLevelBar"));
+    table.rightLevelBar = qobject_cast<ParamBar*>(named("MainRLevelBar"));
+    table.musicGainBar = qobject_cast<ParamBar*>(named("MusGain1Bar"));
+    static const char* kSources[3] = {"SysMus", "SysMic", "SysEff"};
+    for (size_t i = 0; i < 3; ++i) {
+        const QString source = QString::fromLatin1(kSources[i]);
+        table.volumes[i].normal = table.get<ParamBar>(source + QStringLiteral("NormalVolBar"));
+        table.volumes[i].start = table.get<ParamBar>(source + QStringLiteral("StartVolBar"));
+        table.volumes[i].max = table.get<ParamBar>(source + QStringLiteral("MaxVolBar"));
+    }
+
     // The fixed Tags of the system two-button choices.
     for (const char* name : {"SysVolRunBtn1", "SysVolRunBtn2"})
         Props::SetTag(table.widget(QString::fromLatin1(name)), 25 * 256 + 9);

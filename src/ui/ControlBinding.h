@@ -21,6 +21,9 @@
 
 class FlatButton;
 class ChoiceLabel;
+class QComboBox;
+class ParamBar;
+class StateButton;
 
 
 struct BindingEntry {
@@ -73,6 +76,38 @@ public:
     std::array<ChoiceLabel*, 7> rvbPointLabels {};
     std::array<FlatButton*, 6> inputButtons {};       // main window
     std::array<FlatButton*, 6> panelInputButtons {};  // input panel
+
+    // Single controls the handlers and the view refresh work with, filled
+    // once by BindControls from the controls the pages registered.
+    QComboBox* auxGainStep = nullptr;     // AUXGainBox: the AUX gain step
+    FlatButton* autoMode = nullptr;       // AutoModeBtn
+    FlatButton* manualMode = nullptr;     // ManulModeBtn
+    FlatButton* singScene = nullptr;      // SingModeBtn
+    FlatButton* discoScene = nullptr;     // DiscoModeBtn
+    QWidget* hintModePage = nullptr;      // HintModePage
+    QWidget* rightLevelGroup = nullptr;   // OutRLevelGroupBox
+    QWidget* bypassLabel = nullptr;       // EQPassLabel
+    QWidget* bypassGroup = nullptr;       // EQPassGrop
+    QWidget* resetButton = nullptr;       // EQResetBtn
+    StateButton* bypassButton = nullptr;  // MusEQAllpassBtn
+    QWidget* pitchBar = nullptr;          // MusPitchBar
+    QComboBox* pitchSwitch = nullptr;     // MusPitchSW
+    QComboBox* inputBox = nullptr;        // SysInputBox
+    QWidget* userManagerGroup = nullptr;  // SysUserMangerGrop
+    FlatButton* muteButton = nullptr;     // OutMuteBtn
+    FlatButton* rightMuteButton = nullptr;  // OutRMuteBtn
+    ParamBar* levelBar = nullptr;        // MainLevelBar
+    ParamBar* rightLevelBar = nullptr;   // MainRLevelBar
+    ParamBar* musicGainBar = nullptr;    // MusGain1Bar
+    // The system volume bars by source (music, mic, effect) and role.
+    struct VolumeBars {
+        ParamBar* normal = nullptr;
+        ParamBar* start = nullptr;
+        ParamBar* max = nullptr;
+    };
+    std::array<VolumeBars, 3> volumes {};
+    // The volume bars of the source `bar` belongs to (empty when none).
+    VolumeBars volumesOf(const QWidget* bar) const;
 
     ChoiceLabel* pointLabel(int panelKind, int band) const;
 

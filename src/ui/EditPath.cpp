@@ -1,6 +1,7 @@
 #include "ui/EditPath.h"
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
 #include "ui/ChannelPanels.h"
@@ -12,12 +13,10 @@
 #include "ui/widgets/ValuePane.h"
 
 #include <QLocale>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
-
-constexpr int kAuxModule = 21;
-constexpr int kDynamicEqModule = 2;
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }
 
@@ -39,11 +38,11 @@ bool AuxGainLimitSlots(int slot, int* highest, int* lowest)
 int LinkAddressOfTab(int tab)
 {
     switch (tab) {
-    case 0: return 0 * 256 + 8;
-    case 2:
-    case 3: return 3 * 256 + 13;
-    case 5: return 0 * 256 + 89;
-    case 6: return 0 * 256 + 90;
+    case TabMusic: return Address::MusicLink;
+    case TabMicA:
+    case TabMicB: return Address::MicLink;
+    case TabMain: return Address::MainLink;
+    case TabSurround: return Address::SurroundLink;
     default: return -1;
     }
 }
@@ -74,7 +73,33 @@ int EditPath::ResolveQSlot(int address) const
     return typeAddress + ((type == 2 || type == 3) ? EqFieldShelfQ : EqFieldQ);
 }
 
-void EditPath::ApplyControlValue(QWidget* control, int step, int origin, double x)
+void EditPath::editBound(int shownAddress, int value, EditOrigin origin)
+{
+    editBound(QList<ParameterEdit> {{shownAddress, value}}, origin);
+}
+
+void EditPath::editBound(const QList<ParameterEdit>& shown, EditOrigin origin)
+{
+    EditorContext& ctx = m_panels.context();
+    QList<ParameterEdit> edits;
+    edits.reserve(shown.size());
+    for (const ParameterEdit& e : shown)
+        edits.append({MapToActiveChannel(ctx.selection(), e.address), e.value});
+    ctx.applyEdit(edits, origin);
+}
+
+void EditPath::ApplyControlValue(QWidget* control, int step, EditOrigin origin, double x)
+{
+    const bool entered = SendsToBox(origin);
+    applyValue(control, step, x, entered ? ValueEntry::Entered : ValueEntry::Shown, origin, BandMark::Highlight);
+}
+
+void EditPath::showValue(QWidget* control, int value)
+{
+    applyValue(control, kStepSet, value, ValueEntry::Shown, EditOrigin::Refresh, BandMark::Leave);
+}
+
+void EditPath::applyValue(QWidget* control, int step, double x, ValueEntry entry, EditOrigin origin, BandMark mark)
 {
     if (!control || control == m_panels.table().placeholder)
         return;
@@ -88,7 +113,7 @@ void EditPath::ApplyControlValue(QWidget* control, int step, int origin, double 
         if (Props::Hint(combo).isEmpty())
             return;
     } else if (isPane) {
-        if (kind <= 5)
+        if (kind <= KindDynamicGain)
             return;
     } else if (!isEdit) {
         return;
@@ -98,15 +123,17 @@ void EditPath::ApplyControlValue(QWidget* control, int step, int origin, double 
 
     const int a = ResolveQSlot(Props::Tag(control));
     const int panelModule = ctx.selection().PanelModule;
-    const bool user = origin == kOriginUser;
+    const bool user = entry == ValueEntry::Entered;
     if (!std::isfinite(x))
         x = 0;
 
     // One step up or down before clamping.
-    if (user && (kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 28)) {
+    const bool steps = kind == KindEqFrequency || kind == KindEqGain || kind == KindEqQ || kind == KindDynamicGain
+                       || kind == KindAuxHighestGain || kind == KindAuxLowestGain;
+    if (user && steps) {
         double stepSize = 1;
-        if (kind == 3 && panelModule == kAuxModule) {
-            auto* gainStep = m_panels.get<QComboBox>("AUXGainBox");
+        if (kind == KindEqGain && panelModule == ModuleAux) {
+            auto* gainStep = m_panels.table().auxGainStep;
             stepSize = (gainStep ? qMax(0, gainStep->currentIndex()) : 0) + 1;
         }
         if (step == kStepUp)
@@ -118,31 +145,31 @@ void EditPath::ApplyControlValue(QWidget* control, int step, int origin, double 
     QString text;
     int bandType = 0;
     switch (kind) {
-    case 1:
+    case KindItem:
         if (x > 3)
             x = 3;
         break;
-    case 2:
-        x = user ? ClampToKind(2, x) : qMin(x, 360.0);
+    case KindEqFrequency:
+        x = user ? ClampToKind(kind, x) : qMin(x, 360.0);
         break;
-    case 3:
+    case KindEqGain:
         if (user) {
-            x = RoundHalfEven(ClampToKind(3, x));
+            x = RoundHalfEven(ClampToKind(kind, x));
             int highest = 0, lowest = 0;
-            if (panelModule == kAuxModule && ModuleOfAddress(a) == kAuxModule
+            if (panelModule == ModuleAux && ModuleOfAddress(a) == ModuleAux
                 && AuxGainLimitSlots(SlotOfAddress(a), &highest, &lowest)) {
                 const ViewImage& v = ctx.view();
-                x = qMin(x, double(v.get(kAuxModule, highest)));
-                x = qMax(x, double(v.get(kAuxModule, lowest)));
+                x = qMin(x, double(v.get(ModuleAux, highest)));
+                x = qMax(x, double(v.get(ModuleAux, lowest)));
             }
         } else {
             if (x > 180)
                 x = 180;
-            if (x < 0 && panelModule == kDynamicEqModule)
+            if (x < 0 && panelModule == ModuleDynamicEq)
                 x = 0;
         }
         break;
-    case 4: {
+    case KindEqQ: {
         const int ef = EqFieldOf(a);
         bandType = ctx.view().at(a - (ef == kEqNoField ? 0 : ef % 256));
         if (user) {
@@ -155,65 +182,62 @@ void EditPath::ApplyControlValue(QWidget* control, int step, int origin, double 
         }
         break;
     }
-    case 27:
-    case 28:
+    case KindAuxHighestGain:
+    case KindAuxLowestGain:
         x = ClampToKind(kind, x);
         if (!user)
             x = RoundHalfEven(x);
         break;
     default:
-        if (user || kind >= 6)
+        if (user || kind >= KindCrossover)
             x = ClampToKind(kind, x);
         break;
     }
 
     // Show it.
-    if (kind == 1) {
+    if (kind == KindItem) {
         if (auto* box = qobject_cast<TypeBox*>(control))
             box->setItemOrNone(int(x));
         else if (combo)
             combo->setCurrentIndex(int(x) >= 0 && int(x) < combo->count() ? int(x) : -1);
-    } else if (kind != 0) {
-        text = FormatValue(kind, x, kind == 4 ? bandType : 0);
+    } else if (kind != KindNone) {
+        text = FormatValue(kind, x, kind == KindEqQ ? bandType : 0);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->setText(text);
         else if (auto* pane = qobject_cast<ValuePane*>(control))
             pane->setText(text);
     }
-    if (kind == 2) {
+    if (kind == KindEqFrequency) {
         // The frequency edit of the band becomes the current edit.
         if (auto* bound = qobject_cast<QLineEdit*>(table.primary(a)))
             setCurrentEdit(bound);
     }
-    if (kind >= 2 && kind <= 5 && isEdit)
-        m_panels.refresh().SetButtonGroupState(control, PanelKindOf(ModuleOfAddress(a)));
+    if (kind >= KindEqFrequency && kind <= KindDynamicGain && isEdit && mark == BandMark::Highlight)
+        m_panels.refresh().highlightBandOf(control, PanelKindOf(ModuleOfAddress(a)));
 
     const int value = int(std::trunc(x));
 
-    // The bar that mirrors the value follows without running its handler.
+    // The bar that mirrors the value follows; its own change handler stays
+    // out of it.
     auto* bar = qobject_cast<ParamBar*>(table.primary(a));
     if (!bar)
         bar = qobject_cast<ParamBar*>(table.choice(a, 0));
     if (bar) {
-        ctx.edit().ProgrammaticChange = true;
+        const QSignalBlocker quiet(bar);
         bar->setValue(int(std::lround(x)));
-        ctx.edit().ProgrammaticChange = false;
     }
 
-    // Both images (a value only shown again from them is already there).
-    if ((kind <= 4 && user) || ((kind == 27 || kind == 28) && !user)) {
-        ctx.view().setAt(a, value);
-        ctx.store().setAt(MapToActiveChannel(ctx.selection(), a), value);
-    }
-    if (user)
-        ctx.SendDatatoMCU(a, value);
-    if ((kind <= 7 || kind == 13 || kind == 19) && !ctx.edit().ViewUpdating) {
-        ctx.edit().LastEditAddr = a;
-        ctx.edit().LastEditValue = value;
+    // An entered value enters the editor; a shown one is already in the
+    // images, except the AUX gain limits, which are kept whole there.
+    const int device = MapToActiveChannel(ctx.selection(), a);
+    if (user) {
+        ctx.applyEdit(device, value, origin);
+    } else if ((kind == KindAuxHighestGain || kind == KindAuxLowestGain) && ctx.store().at(device) != value) {
+        ctx.applyEdit(device, value, EditOrigin::Refresh);
     }
 }
 
-void EditPath::CommitEditText(int step)
+void EditPath::CommitEditText(int step, EditOrigin origin)
 {
     if (currentIsPlaceholder())
         return;
@@ -238,36 +262,36 @@ void EditPath::CommitEditText(int step)
         return;
     }
     const int kind = Props::HintNumber(edit);
-    ApplyControlValue(edit, step, kOriginUser, ParseDisplayValue(kind, number));
+    // Typed text is always taken as entered; the origin says where it goes.
+    applyValue(edit, step, ParseDisplayValue(kind, number), ValueEntry::Entered, origin, BandMark::Highlight);
     SavedEditText = edit->text();
 }
 
-void EditPath::BandTypeChange(QWidget* box, int v)
+void EditPath::BandTypeChange(QWidget* box, int v, EditOrigin origin)
 {
     EditorContext& ctx = m_panels.context();
     ControlBindingTable& table = m_panels.table();
+    ViewRefresh& refresh = m_panels.refresh();
     const int tag = Props::Tag(box);
     QWidget* first = table.choice(tag, 0);
     const bool trigger = qobject_cast<FlatButton*>(first) != nullptr;
     if (v >= 0) {
         QWidget* chosen = table.choice(tag, qMin(v, trigger ? 2 : 3));
         if (chosen)
-            m_panels.refresh().SetButtonGroupState(chosen, trigger ? 23 : 21);
+            trigger ? refresh.markTrigger(chosen) : refresh.markBandType(chosen);
     } else {
-        m_panels.refresh().SetButtonGroupState(box, trigger ? 23 : 21);  // marks none
+        trigger ? refresh.markTrigger(box) : refresh.markBandType(box);  // marks none
     }
-    if (ctx.SendSuppressed() || v < 0)
+    if (!SendsToBox(origin) || v < 0)
         return;
-    ctx.SendDatatoMCU(tag, v);
+    editBound(tag, v, origin);
     if (!trigger) {
         const int q = tag + 3 + (v > 1 ? 1 : 0);
         if (auto* qEdit = qobject_cast<QLineEdit*>(table.primary(q))) {
             setCurrentEdit(qEdit);
-            ApplyControlValue(qEdit, kStepSet, kOriginView, ctx.view().at(q));
+            ApplyControlValue(qEdit, kStepSet, EditOrigin::Refresh, ctx.view().at(q));
         }
     }
-    ctx.edit().LastEditAddr = tag;
-    ctx.edit().LastEditValue = v;
 }
 
 void EditPath::SetLinkState(int s)
@@ -275,6 +299,7 @@ void EditPath::SetLinkState(int s)
     EditorContext& ctx = m_panels.context();
     ChannelSelection& sel = ctx.selection();
     EditState& es = ctx.edit();
+    ViewRefresh& refresh = m_panels.refresh();
     const int tab = sel.PanelTab;
     const int linkAddress = LinkAddressOfTab(tab);
     if (linkAddress < 0 || s < 0 || s > 2)
@@ -282,81 +307,83 @@ void EditPath::SetLinkState(int s)
     int* state = nullptr;
     int copyModule = 0;
     switch (tab) {
-    case 0: state = &es.MusicLink; copyModule = 0; break;
-    case 2:
-    case 3: state = &es.MicLink; copyModule = 3; break;
-    case 5: state = &es.MainLink; copyModule = 8; break;
-    default: state = &es.SurroundLink; copyModule = 12; break;
+    case TabMusic: state = &es.MusicLink; copyModule = ModuleMusic; break;
+    case TabMicA:
+    case TabMicB: state = &es.MicLink; copyModule = ModuleMicA; break;
+    case TabMain: state = &es.MainLink; copyModule = ModuleMainLeft; break;
+    default: state = &es.SurroundLink; copyModule = ModuleSurroundLeft; break;
     }
-    if (*state == LinkBoth && s != LinkBoth)
-        CopyChannelSettings(copyModule);
+    // Linking copies A onto B after the link is on, unlinking before it goes
+    // off: the box does the same by itself, so the copy is not written.
+    const bool copies = *state == LinkBoth || s == LinkBoth;
     *state = s;
     ControlBindingTable& table = m_panels.table();
-    if (tab == 2 || tab == 3) {
-        sel.PanelTab = 2;
-        if (table.micSelector[s == LinkRight ? 1 : 0])
-            m_panels.refresh().SetButtonGroupState(table.micSelector[s == LinkRight ? 1 : 0], 30);
-    } else if (tab == 5) {
-        if (table.mainSelector[s == LinkRight ? 1 : 0])
-            m_panels.refresh().SetButtonGroupState(table.mainSelector[s == LinkRight ? 1 : 0], 28);
+    if (tab == TabMicA || tab == TabMicB) {
+        sel.PanelTab = TabMicA;
+        if (FlatButton* mic = table.micSelector[s == LinkRight ? 1 : 0])
+            refresh.markMicSelector(mic);
+    } else if (tab == TabMain) {
+        if (FlatButton* side = table.mainSelector[s == LinkRight ? 1 : 0])
+            refresh.markMainSelector(side);
     }
-    ctx.SendDatatoMCU(linkAddress, s == LinkBoth ? 1 : 0);
-    if (s == LinkBoth)
-        CopyChannelSettings(copyModule);
-    sel.PanelAddress = m_panels.refresh().SelectPanel(sel.PanelTab);
-    m_panels.refresh().RefreshControls(sel.PanelModule);
+    const ParameterEdit link {linkAddress, s == LinkBoth ? 1 : 0};
+    const ParameterEdit sourceOfCopy = s == LinkBoth ? link : ParameterEdit {linkAddress, ctx.store().at(linkAddress)};
+    ctx.applyEdit({link}, EditOrigin::User,
+                  copies ? CopyChannelSettings(copyModule, sourceOfCopy) : QList<ParameterEdit> {});
+    sel.PanelAddress = refresh.SelectPanel(sel.PanelTab).address();
+    refresh.RefreshControls(sel.PanelModule);
     m_panels.redrawAll();
 }
 
-void EditPath::CopyChannelSettings(int module)
+QList<ParameterEdit> EditPath::CopyChannelSettings(int module, const ParameterEdit& pending) const
 {
-    ParameterStore& store = m_panels.context().store();
-    auto copy = [&store](int from, int to, int firstSlot, int lastSlot, int toFirst, bool skipDelayLevel) {
+    const ParameterStore& store = m_panels.context().store();
+    QList<ParameterEdit> out;
+    auto copy = [&](int from, int to, int firstSlot, int lastSlot, bool skipDelayLevel) {
         for (int s = firstSlot; s <= lastSlot; ++s) {
             if (skipDelayLevel && (s == 10 || s == 11))
                 continue;
-            store.set(to, toFirst + (s - firstSlot), store.get(from, s));
+            const int source = AddressOf(from, s);
+            out.append({AddressOf(to, s - firstSlot), source == pending.address ? pending.value : store.at(source)});
         }
     };
     switch (module) {
-    case 0: copy(0, 1, 10, 84, 0, false); break;
-    case 3: copy(3, 4, 0, 115, 0, false); break;
-    case 8:
-        copy(8, 10, 0, 70, 0, true);
-        copy(9, 11, 0, 70, 0, true);
+    case ModuleMusic: copy(ModuleMusic, ModuleMusicSet2, 10, 84, false); break;
+    case ModuleMicA: copy(ModuleMicA, ModuleMicB, 0, 115, false); break;
+    case ModuleMainLeft:
+        copy(8, 10, 0, 70, true);
+        copy(9, 11, 0, 70, true);
         break;
-    case 12:
-        copy(12, 14, 0, 70, 0, true);
-        copy(13, 15, 0, 70, 0, true);
+    case ModuleSurroundLeft:
+        copy(12, 14, 0, 70, true);
+        copy(13, 15, 0, 70, true);
         break;
     default: break;
     }
+    return out;
 }
 
 void EditPath::ClampVolumeBars(ParamBar* normalBar, ParamBar* startBar, ParamBar* maxBar, int which,
                                ValuePane* pane)
 {
-    const bool suppressed = m_panels.context().SendSuppressed();
     const int max = maxBar ? maxBar->value() : 80;
     ParamBar* shown = nullptr;
     switch (which) {
     case 0:
-        if (normalBar && normalBar->value() > max && !suppressed)
+        if (normalBar && normalBar->value() > max)
             normalBar->setValue(max);
         shown = normalBar;
         break;
     case 1:
-        if (startBar && startBar->value() > max && !suppressed)
+        if (startBar && startBar->value() > max)
             startBar->setValue(max);
         shown = startBar;
         break;
     default:
-        if (!suppressed) {
-            if (startBar && startBar->value() > max)
-                startBar->setValue(max);
-            if (normalBar && normalBar->value() > max)
-                normalBar->setValue(max);
-        }
+        if (startBar && startBar->value() > max)
+            startBar->setValue(max);
+        if (normalBar && normalBar->value() > max)
+            normalBar->setValue(max);
         shown = maxBar;
         break;
     }

@@ -31,7 +31,6 @@ constexpr int kPlotTop = 35;
 constexpr int kPlotRightMargin = 14;
 constexpr int kPlotBottomMargin = 18;
 constexpr int kAuxModule = 21;
-constexpr int kSpectrumGroup = 11;  // the toggling button group
 
 constexpr int kAxisFrequencies[10] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 const char* const kAxisFrequencyTexts[10] = {"20Hz",  "50Hz", "100Hz", "200Hz", "500Hz",
@@ -74,10 +73,6 @@ GraphArea::GraphArea(ChannelPanels& panels, QWidget* parent) : QWidget(parent), 
     panels.setGraph(m_graph);
 
     m_editing = new GraphPointEditing(panels, *m_graph, this);
-    m_editing->setTimerWork([this] {
-        m_graph->editWatch();
-        m_editing->commit();
-    });
     for (int slot = 0; slot < 22; ++slot) {
         GraphMarker* m = m_graph->marker(slot);
         connect(m, &GraphMarker::pressed, m_editing, &GraphPointEditing::markerPressed);
@@ -209,8 +204,6 @@ void GraphArea::showEvent(QShowEvent*)
 
 void GraphArea::tick()
 {
-    m_graph->editWatch();
-    m_editing->commit();
     SpectrumState& s = m_graph->spectrum();
     if (!s.on || m_panels.context().selection().PanelModule != kAuxModule)
         return;
@@ -226,7 +219,7 @@ void GraphArea::tick()
 void GraphArea::PinPPBtnClick()
 {
     EditorContext& ctx = m_panels.context();
-    const int state = m_panels.refresh().SetButtonGroupState(m_spectrumButton, kSpectrumGroup);
+    const int state = m_panels.refresh().toggleState(m_spectrumButton);
     SpectrumState& s = m_graph->spectrum();
     if (!s.deviceAvailable) {
         ShowBilingualMessage(ctx.dialogs(), ctx.languageFlag(), QStringLiteral("没检测到音频设备"),
@@ -246,7 +239,7 @@ void GraphArea::PinPPBtnClick()
 
 void GraphArea::PinDCFBtnClick()
 {
-    m_graph->spectrum().lowFloor = m_panels.refresh().SetButtonGroupState(m_floorButton, kSpectrumGroup) == 1;
+    m_graph->spectrum().lowFloor = m_panels.refresh().toggleState(m_floorButton) == 1;
 }
 
 bool GraphArea::eventFilter(QObject* watched, QEvent* event)

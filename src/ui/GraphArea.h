@@ -4,8 +4,9 @@
 // above the plot, the plot panel AdvPanel2 with the graph image (Image1,
 // its markers and EQlabel), the axis labels EQLabelY0..10 / EQLabelX11..20,
 // and the EQ bypass group (EQPassGrop: EQResetBtn, MusEQAllpassBtn,
-// EQPassLabel) below it.  It owns the 10 ms timer (Timer1: edit watch, drag
-// commit, spectrum pacing), the point editing and the sound capture.
+// EQPassLabel) below it.  It owns the 10 ms timer of the spectrum (Timer1),
+// the point editing and the sound capture.  The graph follows edits through
+// the editor's signal, not through this timer.
 
 #include <QWidget>
 
@@ -39,7 +40,7 @@ public:
     // flag), presses on markers act, and - unless runTimer is false, as in
     // tests that tick by hand - Timer1 runs every 10 ms.
     void startUp(bool runTimer = true, bool startCapture = true);
-    // One tick of Timer1.
+    // One tick of Timer1: the spectrum's analysis and drawing.
     void tick();
 
 public slots:

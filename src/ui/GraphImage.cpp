@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int kFirstDeviceModule = 25;  // modules from here on have no graph
@@ -37,6 +39,42 @@ GraphImage::GraphImage(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     m_label->setAttribute(Qt::WA_TranslucentBackground);
     m_label->hide();
     m_renderer.resize(std::max(width(), 2), std::max(height(), 2));
+
+    m_pendingTimer.setSingleShot(true);
+    m_pendingTimer.setInterval(0);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &GraphImage::drawPendingBands);
+    connect(&panels.context(), &EditorContext::parametersEdited, this,
+            [this](const QList<ParameterChange>& changes, EditOrigin) { noteChanges(changes); });
+}
+
+void GraphImage::noteChanges(const QList<ParameterChange>& changes)
+{
+    const ChannelSelection& sel = m_panels.context().selection();
+    for (const ParameterChange& c : changes) {
+        int shown[4];
+        const int n = ShownAddressesOf(sel, c.address, shown);
+        for (int i = 0; i < n; ++i) {
+            const int field = EqFieldOf(shown[i]);
+            if (shown[i] / 256 != m_module || field == kEqNoField)
+                continue;
+            const int band = field / 256;
+            m_pendingBands.removeOne(band);
+            m_pendingBands.append(band);
+        }
+    }
+    if (!m_pendingBands.isEmpty() && !m_pendingTimer.isActive())
+        m_pendingTimer.start();
+}
+
+void GraphImage::drawPendingBands()
+{
+    const QList<int> bands = std::exchange(m_pendingBands, {});
+    if (bands.isEmpty() || m_module < 0)
+        return;
+    const int module = m_module;
+    if (bands.size() > 1)
+        RedrawEqGraph(kGraphAllEntries, module);
+    RedrawEqGraph(bands.last(), module);
 }
 
 QWidget* GraphImage::frequencyControl(int slot) const
@@ -131,8 +169,7 @@ void GraphImage::showLabel(int entry, int bands)
 
 void GraphImage::RedrawEqGraph(int selector, int module)
 {
-    if (selector > kGraphAllEntries || selector < 0 || module < 0 || module >= kFirstDeviceModule
-        || m_panels.context().edit().ViewUpdating)
+    if (selector > kGraphAllEntries || selector < 0 || module < 0 || module >= kFirstDeviceModule)
         return;
     // One entry of a module the graph does not show yet: draw it whole.
     if (module != m_module)
@@ -140,6 +177,11 @@ void GraphImage::RedrawEqGraph(int selector, int module)
     m_module = module;
     ++m_redraws;
     const bool full = selector == kGraphAllEntries;
+    if (full) {
+        // Every entry is drawn from the images: nothing waits any more.
+        m_pendingBands.clear();
+        m_pendingTimer.stop();
+    }
     const bool aux = module == kAuxGraphModule;
     const bool firstHidden = aux && auxFirstGroupHidden();
     const int r = LoadGraphEntries(m_entries, m_panels.context().view(), selector, module, firstHidden);
@@ -188,21 +230,6 @@ void GraphImage::drawCurve()
     const uint32_t rgb = m_panels.context().viewState().curveColor;
     m_renderer.drawSumCurve(QColor::fromRgb(QRgb(0xFF000000u | rgb)));
     update();
-}
-
-void GraphImage::editWatch()
-{
-    const EditState& es = m_panels.context().edit();
-    if (es.LastEditAddr == m_seenAddr && es.LastEditValue == m_seenValue)
-        return;
-    m_seenAddr = es.LastEditAddr;
-    m_seenValue = es.LastEditValue;
-    // An edit of another module than the one drawn (an input or system
-    // panel value) would put that module's band into this table: skip it.
-    const int module = m_seenAddr / 256;
-    if (module != m_module)
-        return;
-    RedrawEqGraph(EqFieldOf(m_seenAddr) / 256, module);
 }
 
 void GraphImage::recordBlock(const QByteArray& block)

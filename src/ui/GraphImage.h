@@ -3,14 +3,19 @@
 // the entries of the channel on screen (GraphEntryTable), the redraw of one
 // or all of them (RedrawEqGraph) on the painted image, the markers EP1..EP20,
 // HPF and LPF moved to their points, EQlabel with the values of the entry
-// edited last, the edit watch, and the spectrum state (on, frozen, low
-// floor) with its drawing.  The painting itself is EqGraphRenderer's.
+// edited last, and the spectrum state (on, frozen, low floor) with its
+// drawing.  It follows the editor's changes: the bands an edit touched are
+// drawn again once the events of the moment are done (one redraw however
+// many changes came).  The painting itself is EqGraphRenderer's.
 
 #include "graph/EqGraphRenderer.h"
 #include "graph/GraphEntries.h"
+#include "editor/ParameterEdit.h"
 #include "graph/SpectrumAnalyzer.h"
 #include "ui/GraphView.h"
 
+#include <QList>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -39,8 +44,8 @@ public:
     void RedrawEqGraph(int selector, int module);
     // 1: the image was resized (grid painted again); 2: erase to the grid.
     void PaintGraphGrid(int mode);
-    // The periodic edit watch: redraws the entry of the last recorded edit.
-    void editWatch();
+    // Whether a redraw of edited bands waits for the event loop.
+    bool redrawPending() const { return m_pendingTimer.isActive(); }
 
     int module() const { return m_module; }
     const GraphEntryTable& entries() const { return m_entries; }
@@ -85,6 +90,9 @@ private:
     void placeMarker(int slot, double frequency, double gain);
     void showLabel(int entry, int bands);
     void drawCurve();
+    // The bands of the module on screen a change touched wait for one redraw.
+    void noteChanges(const QList<ParameterChange>& changes);
+    void drawPendingBands();
 
     ChannelPanels& m_panels;
     EqGraphRenderer m_renderer;
@@ -97,8 +105,8 @@ private:
     QLabel* m_label = nullptr;
     int m_module = -1;
     int m_lastEntry = -1;
-    int m_seenAddr = 0;
-    int m_seenValue = 0;
+    QList<int> m_pendingBands;  // in the order of the changes; the last one shows its label
+    QTimer m_pendingTimer;
     int m_redraws = 0;
     bool m_dragging = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/GraphPointEditing.h"
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
 #include "ui/ChannelPanels.h"
@@ -21,7 +22,6 @@ constexpr int kPageAux = 6;
 constexpr int kPageOutput = 3;
 constexpr int kPageSystem = 7;
 constexpr int kPageDynamicEq = 8;
-constexpr int kDynamicEqModule = 2;
 constexpr double kLowestFrequency = 19.5;
 constexpr double kHighestFrequency = 20600;
 constexpr double kSubwooferHighest = 303;
@@ -54,6 +54,24 @@ GraphPointEditing::GraphPointEditing(ChannelPanels& panels, GraphImage& image, Q
     computeDragParameters();
 }
 
+GraphPointEditing::~GraphPointEditing() { closeGesture(); }
+
+void GraphPointEditing::openGesture()
+{
+    if (m_inGesture)
+        return;
+    m_inGesture = true;
+    m_panels.context().beginGesture();
+}
+
+void GraphPointEditing::closeGesture()
+{
+    if (!m_inGesture)
+        return;
+    m_inGesture = false;
+    m_panels.context().endGesture();
+}
+
 void GraphPointEditing::computeDragParameters()
 {
     const GraphMarker* first = m_image.marker(0);
@@ -76,7 +94,7 @@ bool GraphPointEditing::blockedA() const
 
 bool GraphPointEditing::blockedB() const
 {
-    return pageIndex() == kPageOutput && m_panels.context().view().get(0, 85) == 0;
+    return pageIndex() == kPageOutput && m_panels.context().view().at(Address::OperationMode) == 0;
 }
 
 void GraphPointEditing::setDragging(bool on)
@@ -90,8 +108,8 @@ void GraphPointEditing::selectBandEdit(int slot, int field)
     EditorContext& ctx = m_panels.context();
     const int module = ctx.selection().PanelModule;
     int address = 0;
-    if (module == kDynamicEqModule) {
-        address = kDynamicEqModule * 256 + 2 + slot * 10 + field;
+    if (module == ModuleDynamicEq) {
+        address = ModuleDynamicEq * 256 + 2 + slot * 10 + field;
     } else {
         const ControlBindingTable& table = m_panels.table();
         const int kind = PanelKindOf(module);
@@ -140,8 +158,9 @@ void GraphPointEditing::markerPressed(GraphMarker* marker, Qt::MouseButton butto
             entry = &m_image.entries()[size_t(slot)];
             selectBandEdit(slot, EqFieldFreq);
         }
-        m_committedFrequency = m_frequencyIndex = float(ParseDisplayValue(2, std::nearbyint(entry->frequency)));
-        m_committedGain = m_gainIndex = float(ParseDisplayValue(3, entry->gain));
+        m_committedFrequency = m_frequencyIndex = float(ParseDisplayValue(KindEqFrequency, std::nearbyint(entry->frequency)));
+        m_committedGain = m_gainIndex = float(ParseDisplayValue(KindEqGain, entry->gain));
+        openGesture();
         return;
     }
     if (button == Qt::RightButton) {
@@ -155,6 +174,7 @@ void GraphPointEditing::markerPressed(GraphMarker* marker, Qt::MouseButton butto
         // a right press with a tiny jitter must not step the Q.
         m_press = marker->mapToParent(pos);
         m_qMode = true;
+        openGesture();
     }
 }
 
@@ -222,12 +242,8 @@ void GraphPointEditing::markerMoved(GraphMarker* marker, Qt::MouseButtons button
     marker->move(left, top);
 
     m_editedSlot = slot;
-    if (m_timerWork)
-        m_timerWork();
-    else
-        commit();
-    m_frequencyIndex = float(ParseDisplayValue(2, m_frequency));
-    m_gainIndex = float(ParseDisplayValue(3, m_gain));
+    m_frequencyIndex = float(ParseDisplayValue(KindEqFrequency, m_frequency));
+    m_gainIndex = float(ParseDisplayValue(KindEqGain, m_gain));
     if (m_frequencyIndex != m_committedFrequency || m_gainIndex != m_committedGain)
         commit();
 }
@@ -240,12 +256,12 @@ void GraphPointEditing::commit()
     const bool gainChanged = m_gainIndex != m_committedGain;
     EditPath& edit = m_panels.edit();
     if (frequencyChanged) {
-        edit.ApplyControlValue(m_image.frequencyControl(m_editedSlot), kStepSet, kOriginUser, m_frequencyIndex);
+        edit.ApplyControlValue(m_image.frequencyControl(m_editedSlot), kStepSet, EditOrigin::User, m_frequencyIndex);
         m_committedFrequency = m_frequencyIndex;
     }
     if (gainChanged) {
         m_committedGain = m_gainIndex;
-        edit.ApplyControlValue(m_image.gainControl(m_editedSlot), kStepSet, kOriginUser, m_gainIndex);
+        edit.ApplyControlValue(m_image.gainControl(m_editedSlot), kStepSet, EditOrigin::User, m_gainIndex);
     }
 }
 
@@ -260,6 +276,7 @@ void GraphPointEditing::markerReleased(GraphMarker* marker, Qt::MouseButton butt
     if (button != Qt::LeftButton)
         return;
     m_qMode = false;
+    closeGesture();
     if (blockedA() || !m_dragging)
         return;
     setDragging(false);
@@ -293,6 +310,7 @@ void GraphPointEditing::imageReleased(Qt::MouseButton button)
     // turns and drags never step a Q the user no longer holds.
     setDragging(false);
     m_qMode = false;
+    closeGesture();
     // Every band marker hands the wheel back to its frequency edit (bands
     // 16..20 of the microphones too, as a left release does).
     if (m_markerSlot >= 0 && m_markerSlot < 20 && !blockedB())
@@ -303,4 +321,5 @@ void GraphPointEditing::labelReleased()
 {
     m_qMode = false;
     setDragging(false);
+    closeGesture();
 }

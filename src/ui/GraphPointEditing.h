@@ -2,8 +2,9 @@
 // Dragging the point markers of the EQ graph: a left drag moves a band's
 // frequency and gain (a crossover's frequency only), a right press selects
 // the band's Q edit and a horizontal right drag steps it.  Every change goes
-// through the edit path (ApplyControlValue / CommitEditText); the graph never
-// writes a parameter itself.
+// through the edit path (ApplyControlValue / CommitEditText, which enter the
+// editor through applyEdit); the graph never writes a parameter itself.  A
+// drag is one gesture of the editor context, from the press to the release.
 //
 // Blocking conditions: (a) the AUX page shows no tab of AuxPageCtrol - the
 // markers do not react; (b) the output page while the music mode is Auto -
@@ -13,8 +14,6 @@
 
 #include <QObject>
 #include <QPoint>
-
-#include <functional>
 
 class ChannelPanels;
 class GraphImage;
@@ -29,16 +28,16 @@ public:
     void computeDragParameters();
     const DragSteps& steps() const { return m_steps; }
 
+    ~GraphPointEditing() override;
+
     // The main window has finished showing (presses act from then on).
     void setWindowReady(bool ready) { m_ready = ready; }
-    // Runs the timer's work (edit watch, then commit); set by the graph area.
-    void setTimerWork(std::function<void()> work) { m_timerWork = std::move(work); }
 
     bool dragging() const { return m_dragging; }
     bool qMode() const { return m_qMode; }
     int markerSlot() const { return m_markerSlot; }
 
-    // The commit of the values of the last drag move (also run every tick).
+    // The commit of the values of the last drag move.
     void commit();
 
     // EP1MouseDown / EP1MouseMove / EP1MouseUp.  Qt sends the move and the
@@ -62,14 +61,17 @@ private:
     // Makes the band's edit of `field` (1 frequency, 3 Q) the current edit
     // as a click on it would.
     void selectBandEdit(int slot, int field);
+    // The gesture of the editor context a press opens and a release closes.
+    void openGesture();
+    void closeGesture();
 
     ChannelPanels& m_panels;
     GraphImage& m_image;
     DragSteps m_steps;
-    std::function<void()> m_timerWork;
     bool m_ready = false;
     bool m_dragging = false;
     bool m_qMode = false;
+    bool m_inGesture = false;
     int m_markerSlot = -1;
     int m_editedSlot = -1;
     QPoint m_press;

@@ -1,33 +1,30 @@
 #include "ui/MusicMode.h"
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "ui/ChannelPanels.h"
 #include "ui/Navigation.h"
+#include "ui/widgets/FlatButton.h"
 
 #include <QWidget>
 
-namespace {
-constexpr int kMusicModeAddress = 85;
-constexpr int kSceneAddress = 86;
-constexpr int kOutputModule = 8;
-} // namespace
-
-void AutoModeBtnClick(ChannelPanels& panels, QWidget* modeButton)
+void AutoModeBtnClick(ChannelPanels& panels, QWidget* modeButton, EditOrigin origin)
 {
     if (!modeButton)
         return;
-    ApplyOperationMode(panels, panels.refresh().SetButtonGroupState(modeButton, 16));
+    ApplyOperationMode(panels, panels.refresh().markOperationMode(modeButton), origin);
 }
 
-void ApplyOperationMode(ChannelPanels& panels, int v)
+void ApplyOperationMode(ChannelPanels& panels, int v, EditOrigin origin)
 {
     EditorContext& ctx = panels.context();
     ViewRefresh& refresh = panels.refresh();
-    ctx.SendDatatoMCU(kMusicModeAddress, v);
+    if (SendsToBox(origin) || ctx.store().at(Address::OperationMode) != v)
+        ctx.applyEdit(Address::OperationMode, v, origin);
     ctx.viewState().manualOperation = v;
     refresh.SetModuleControlsEnabled(v, 255);
-    const bool outputOnScreen = ctx.selection().PanelModule == kOutputModule;
+    const bool outputOnScreen = ctx.selection().PanelModule == ModuleMainLeft;
     ctx.viewState().curveColor = v == 1 || !outputOnScreen ? kCurveColorModeChange : kCurveColorAuto;
     panels.redrawAll();
 }
@@ -38,12 +35,13 @@ void SingModeBtnClick(ChannelPanels& panels, QWidget* sceneButton)
         return;
     EditorContext& ctx = panels.context();
     ViewRefresh& refresh = panels.refresh();
-    const int v = sceneButton->objectName() == QLatin1String("DiscoModeBtn") ? SceneDisco : SceneSing;
+    const int v = sceneButton == panels.table().discoScene ? SceneDisco : SceneSing;
     ChannelSelection& sel = ctx.selection();
     sel.OutputScene = v;
-    AutoModeBtnClick(panels, panels.widget("ManulModeBtn"));
-    ctx.SendDatatoMCU(kSceneAddress, v);
-    sel.PanelAddress = refresh.SelectPanel(sel.PanelTab);
-    refresh.RefreshControls(sel.PanelAddress / 256);
+    AutoModeBtnClick(panels, panels.table().manualMode);
+    ctx.applyEdit(Address::OutputScene, v, EditOrigin::User);
+    const PanelChoice panel = refresh.SelectPanel(sel.PanelTab);
+    sel.PanelAddress = panel.address();
+    refresh.RefreshControls(panel.module);
     panels.redrawAll();
 }

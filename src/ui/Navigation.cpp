@@ -1,6 +1,7 @@
 #include "ui/Navigation.h"
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "ui/ChannelPanels.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/Props.h"
@@ -81,13 +82,13 @@ void Navigation::channelButtonPressed(QWidget* button)
     ViewRefresh& refresh = m_panels.refresh();
     EditorContext& ctx = context();
     refresh.ClosePanels();
-    const int address = refresh.SetButtonGroupState(button, 10);
+    const PanelChoice panel = refresh.chooseTab(button);
     ChannelSelection& sel = ctx.selection();
-    sel.PanelAddress = address;
-    const int module = address / 256;
-    const int page = address % 256;
-    const bool manual = ctx.view().get(0, 85) != 0;
-    ctx.viewState().curveColor = (manual || module != 8) ? kCurveColorActive : kCurveColorAuto;
+    sel.PanelAddress = panel.address();
+    const int module = panel.module;
+    const int page = panel.kind;
+    const bool manual = ctx.view().at(Address::OperationMode) != 0;
+    ctx.viewState().curveColor = (manual || module != ModuleMainLeft) ? kCurveColorActive : kCurveColorAuto;
     showPage(page);
     refresh.RefreshControls(module);
     m_panels.redrawAll();
@@ -101,7 +102,7 @@ void Navigation::channelButtonPressed(QWidget* button)
 void Navigation::MusicTFuntionBtn1Click()
 {
     if (auto* b = qobject_cast<QWidget*>(sender()))
-        m_panels.refresh().SetButtonGroupState(b, 27);
+        m_panels.refresh().chooseMusicPage(b);
     selectChannel(0);
 }
 
@@ -112,7 +113,7 @@ void Navigation::EchoAToolButtonClick()
         return;
     ViewRefresh& refresh = m_panels.refresh();
     EditorContext& ctx = context();
-    const int v = refresh.SetButtonGroupState(b, 24);
+    const int v = refresh.chooseEffect(b);
     ctx.viewState().selectedEffect = Props::Tag(b);
     ShowPageOf(m_panels.widget("EffPageControl"), v % 256);
     ctx.selection().PanelAddress = (v / 256) * 256 + 2;
@@ -127,10 +128,11 @@ void Navigation::HintMusBtnClick()
     if (!b)
         return;
     ViewRefresh& refresh = m_panels.refresh();
-    refresh.SetButtonGroupState(b, 25);
-    context().selection().PanelAddress = 22 * 256 + 4;
-    context().selection().PanelModule = 22;
-    refresh.RefreshControls(22);
+    refresh.chooseHint(b);
+    const PanelChoice hint {ModuleHintMusic, KindHintPanel};
+    context().selection().PanelAddress = hint.address();
+    context().selection().PanelModule = hint.module;
+    refresh.RefreshControls(hint.module);
     m_panels.redrawAll();
 }
 
@@ -139,12 +141,12 @@ void Navigation::CenSurTFuntionBtn1Click()
     auto* b = qobject_cast<QWidget*>(sender());
     if (!b)
         return;
-    m_panels.refresh().SetButtonGroupState(b, 29);
+    m_panels.refresh().chooseCenterSurround(b);
     const int tag = Props::Tag(b);
     if (tag == 1 || tag == 2) {
         EditorContext& ctx = context();
         // Shown surround link: linked stays linked, otherwise the chosen side.
-        ctx.edit().SurroundLink = ctx.view().get(0, 90) != 0 ? LinkBoth : (tag == 1 ? LinkLeft : LinkRight);
+        ctx.edit().SurroundLink = ctx.view().at(Address::SurroundLink) != 0 ? LinkBoth : (tag == 1 ? LinkLeft : LinkRight);
     }
     selectChannel(7);
 }
@@ -165,7 +167,7 @@ void Navigation::routeToLinkButtons(QObject* from, bool linked, bool mainOutputs
     // Linked main outputs: the link marks the left side; the side the user
     // chose ends marked, with its level group on screen.
     if (linked && mainOutputs)
-        m_panels.refresh().SetButtonGroupState(b, 28);
+        m_panels.refresh().markMainSelector(b);
 }
 
 void Navigation::MainTFuntionBtn1Click()
@@ -230,7 +232,7 @@ void Navigation::ChBtnClick()
     EditorContext& ctx = context();
     TranslateInterface(m_panels, Props::Tag(item));
     ViewRefresh& refresh = m_panels.refresh();
-    const int address = refresh.SelectPanel(ctx.selection().PanelTab);
-    ctx.selection().PanelAddress = address;
-    refresh.RefreshControls(address / 256);
+    const PanelChoice panel = refresh.SelectPanel(ctx.selection().PanelTab);
+    ctx.selection().PanelAddress = panel.address();
+    refresh.RefreshControls(panel.module);
 }

@@ -1,6 +1,7 @@
 #include "ui/PanelHandlers.h"
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "ui/ChannelPanels.h"
 #include "ui/Props.h"
@@ -22,12 +23,12 @@ PanelHandlers::PanelHandlers(ChannelPanels& panels, QObject* parent) : QObject(p
 void PanelHandlers::MicHPFreBarChange(int position)
 {
     QWidget* bar = qobject_cast<QWidget*>(sender());
-    if (!bar || m_panels.context().edit().ProgrammaticChange)
+    if (!bar)
         return;
     QWidget* pane = m_panels.table().pane(Props::Tag(bar));
-    m_panels.edit().ApplyControlValue(pane, kStepSet, kOriginUser, position);
+    m_panels.edit().ApplyControlValue(pane, kStepSet, EditOrigin::User, position);
     m_panels.edit().setCurrentEditToPlaceholder();
-    if (bar->objectName() == QLatin1String("MusGain1Bar")) {
+    if (bar == m_panels.table().musicGainBar) {
         auto* label = qobject_cast<QLabel*>(pane);
         emit musicGainShown(position, label ? label->text() : QString());
     }
@@ -36,13 +37,13 @@ void PanelHandlers::MicHPFreBarChange(int position)
 void PanelHandlers::MusEQGainBar1Change(int position)
 {
     QWidget* bar = qobject_cast<QWidget*>(sender());
-    if (!bar || m_panels.context().edit().ProgrammaticChange)
+    if (!bar)
         return;
     auto* edit = qobject_cast<QLineEdit*>(m_panels.table().primary(Props::Tag(bar)));
     if (!edit)
         return;
     m_panels.edit().setCurrentEdit(edit);
-    m_panels.edit().ApplyControlValue(edit, kStepSet, kOriginUser, position);
+    m_panels.edit().ApplyControlValue(edit, kStepSet, EditOrigin::User, position);
 }
 
 static void StepField(ChannelPanels& panels, QObject* spin, int step)
@@ -72,10 +73,8 @@ static void ClickEdit(ChannelPanels& panels, QWidget* edit)
     panels.edit().setCurrentEdit(bound);
     bound->setFocus();
     panels.edit().SavedEditText = bound->text();
-    const bool was = ctx.SendSuppressed();
-    ctx.setSendSuppressed(true);
-    panels.edit().CommitEditText(kStepSet);
-    ctx.setSendSuppressed(was);
+    // The click shows the value again as its text reads; nothing goes to the box.
+    panels.edit().CommitEditText(kStepSet, EditOrigin::Refresh);
 }
 
 void PanelHandlers::MusFreEdit1Click()
@@ -131,7 +130,7 @@ void PanelHandlers::MusFreEdit1Enter() { MusFreEdit1Exit(); }
 void PanelHandlers::MusModeBox1Change(int item)
 {
     if (auto* box = qobject_cast<QWidget*>(sender()))
-        m_panels.edit().BandTypeChange(box, item);
+        m_panels.edit().BandTypeChange(box, item, EditOrigin::User);
 }
 
 void PanelHandlers::MusPEQtn1Click()
@@ -142,7 +141,7 @@ void PanelHandlers::MusPEQtn1Click()
         return;
     const int item = Props::HintNumber(label);
     box->setItemOrNone(item);
-    m_panels.edit().BandTypeChange(box, box->currentIndex());
+    m_panels.edit().BandTypeChange(box, box->currentIndex(), EditOrigin::User);
 }
 
 void PanelHandlers::DEQTYpeOffBtn1Click()
@@ -152,7 +151,7 @@ void PanelHandlers::DEQTYpeOffBtn1Click()
     if (!box)
         return;
     box->setItemOrNone(Props::Tag(button));
-    m_panels.edit().BandTypeChange(box, box->currentIndex());
+    m_panels.edit().BandTypeChange(box, box->currentIndex(), EditOrigin::User);
 }
 
 void PanelHandlers::MainHPTypeBoxChange(int item)
@@ -160,7 +159,7 @@ void PanelHandlers::MainHPTypeBoxChange(int item)
     QObject* box = sender();
     if (!box || item < 0)
         return;
-    m_panels.context().SendDatatoMCU(Props::Tag(box), item);
+    m_panels.edit().editBound(Props::Tag(box), item);
     const int bands = EqBandCountOf(m_panels.context().selection().PanelModule);
     m_panels.redrawBand(Props::Hint(box) == QLatin1String("21") ? bands + 1 : bands);
 }
@@ -172,8 +171,8 @@ void PanelHandlers::EchoEffPhaseBtnClick()
     auto* b = qobject_cast<StateButton*>(sender());
     if (!b)
         return;
-    const int state = m_panels.refresh().SetButtonGroupState(b, 14);
-    m_panels.context().SendDatatoMCU(Props::Tag(b), state);
+    const int state = m_panels.refresh().togglePhase(b);
+    m_panels.edit().editBound(Props::Tag(b), state);
 }
 
 void PanelHandlers::MusEQAllpassBtnClick()
@@ -182,12 +181,12 @@ void PanelHandlers::MusEQAllpassBtnClick()
     if (!b)
         return;
     EditorContext& ctx = m_panels.context();
-    const int state = m_panels.refresh().SetButtonGroupState(b, 11);
+    const int state = m_panels.refresh().toggleState(b);
     const int module = Props::Tag(b) / 256;
     if (module >= 0 && module < int(ctx.edit().BypassState.size()))
         ctx.edit().BypassState[size_t(module)] = state;
-    ctx.SendDatatoMCU(Props::Tag(b), state);
-    if (QWidget* label = m_panels.widget("EQPassLabel"))
+    m_panels.edit().editBound(Props::Tag(b), state);
+    if (QWidget* label = m_panels.table().bypassLabel)
         label->setVisible(state == 1);
     m_panels.refresh().SetModuleControlsEnabled(0, 0);
 }
@@ -197,9 +196,10 @@ void PanelHandlers::EQResetBtnClick()
     EditorContext& ctx = m_panels.context();
     ChannelSelection& sel = ctx.selection();
     m_panels.refresh().ResetEqBands(sel.PanelModule);
-    sel.PanelAddress = m_panels.refresh().SelectPanel(sel.PanelTab);
-    m_panels.refresh().RefreshControls(sel.PanelAddress / 256);
-    const int kind = sel.PanelAddress % 256;
+    const PanelChoice panel = m_panels.refresh().SelectPanel(sel.PanelTab);
+    sel.PanelAddress = panel.address();
+    m_panels.refresh().RefreshControls(panel.module);
+    const int kind = panel.kind;
     m_panels.redrawBand(kind >= 0 && kind < 9 ? ctx.viewState().SelectedBand[size_t(kind)] : 0);
 }
 
@@ -210,7 +210,7 @@ void PanelHandlers::SameBtnClick()
     auto* b = qobject_cast<FlatButton*>(sender());
     if (!b)
         return;
-    m_panels.refresh().SetButtonGroupState(b, 19);
+    m_panels.refresh().markLinkButton(b);
     m_panels.edit().SetLinkState(qBound(0, Props::Tag(b), 2));
 }
 
@@ -221,27 +221,27 @@ void PanelHandlers::MainLRLinkBoxChange(int item)
     ControlBindingTable& table = m_panels.table();
     FlatButton* b = table.linkButtons[item == 1 ? 1 : 0];
     if (b)
-        m_panels.refresh().SetButtonGroupState(b, 19);
+        m_panels.refresh().markLinkButton(b);
     m_panels.edit().SetLinkState(item == 1 ? LinkBoth : LinkLeft);
 }
 
 // ---- output level and mute --------------------------------------------------------
 
-void PanelHandlers::showOutputLevel(QWidget* bar, int p, int old, bool programmatic)
+void PanelHandlers::showOutputLevel(QWidget* bar, int p, int old, LevelSource source)
 {
-    auto* mute = qobject_cast<FlatButton*>(m_panels.widget(
-        bar->objectName() == QLatin1String("MainRLevelBar") ? "OutRMuteBtn" : "OutMuteBtn"));
+    const ControlBindingTable& table = m_panels.table();
+    FlatButton* mute = bar == table.rightLevelBar ? table.rightMuteButton : table.muteButton;
     if (!mute)
         return;
-    const bool suppressed = m_panels.context().SendSuppressed();
+    const bool shown = source == LevelSource::Shown;
     if (p != 0) {
         Props::SetTag(mute, p);
-        if (old == 0 || suppressed)
+        if (old == 0 || shown)
             mute->setMarked(false);
     } else {
-        if (programmatic)
+        if (shown)
             Props::SetTag(mute, 0);
-        if (old != 0 || suppressed)
+        if (old != 0 || shown)
             mute->setMarked(true);
     }
 }
@@ -253,12 +253,9 @@ void PanelHandlers::MainLevelBarChange(int position)
         return;
     EditorContext& ctx = m_panels.context();
     const int old = ctx.view().at(Props::Tag(bar));
-    const bool programmatic = ctx.edit().ProgrammaticChange;
-    showOutputLevel(bar, position, old, programmatic);
-    if (!programmatic) {
-        if (auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar))))
-            m_panels.edit().ApplyControlValue(pane, kStepSet, kOriginUser, position);
-    }
+    showOutputLevel(bar, position, old, LevelSource::Moved);
+    if (auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar))))
+        m_panels.edit().ApplyControlValue(pane, kStepSet, EditOrigin::User, position);
     m_panels.edit().setCurrentEditToPlaceholder();
 }
 
@@ -318,11 +315,10 @@ void PanelHandlers::SysInputBoxChange(int item)
     QObject* box = sender();
     if (!box || item < 0)
         return;
-    m_panels.context().SendDatatoMCU(Props::Tag(box), item);
-    if (QWidget* pitch = m_panels.widget("MusPitchBar")) {
-        auto* sw = m_panels.get<QComboBox>("MusPitchSW");
-        pitch->setEnabled(sw && sw->currentIndex() > 0);
-    }
+    m_panels.edit().editBound(Props::Tag(box), item);
+    const ControlBindingTable& table = m_panels.table();
+    if (table.pitchBar)
+        table.pitchBar->setEnabled(table.pitchSwitch && table.pitchSwitch->currentIndex() > 0);
 }
 
 void PanelHandlers::SysMusInputLevelClick()
@@ -330,58 +326,38 @@ void PanelHandlers::SysMusInputLevelClick()
     auto* b = qobject_cast<FlatButton*>(sender());
     if (!b)
         return;
-    EditorContext& ctx = m_panels.context();
-    const int index = m_panels.refresh().SetButtonGroupState(b, 18);
-    ctx.SendDatatoMCU(Props::Tag(b), index);
-    const QString name = b->objectName();
-    if (name == QLatin1String("SysLRBtn2") && !ctx.SendSuppressed()) {
-        for (int address : {8, 89, 90})
-            ctx.SendDatatoMCU(address, 1);
-    }
-    if (name == QLatin1String("SysUserBtn") || name == QLatin1String("SysManagerBtn"))
-        if (QWidget* g = m_panels.widget("SysUserMangerGrop"))
-            g->setEnabled(false);
+    const int index = m_panels.refresh().markChoice(b);
+    QList<ParameterEdit> edits {{Props::Tag(b), index}};
+    // Left and right outputs together: every pair is linked with it.
+    if (Props::Tag(b) == Address::SeparateLeftRight && index == 1)
+        for (int address : {Address::MusicLink, Address::MainLink, Address::SurroundLink})
+            edits.append({address, 1});
+    m_panels.edit().editBound(edits);
+    const ControlBindingTable& table = m_panels.table();
+    if (Props::Tag(b) == Address::UserManager && table.userManagerGroup)
+        table.userManagerGroup->setEnabled(false);
 }
 
 void PanelHandlers::SysLockBoxChange(int item)
 {
     if (QObject* box = sender(); box && item >= 0)
-        m_panels.context().SendDatatoMCU(Props::Tag(box), item);
+        m_panels.edit().editBound(Props::Tag(box), item);
 }
 
 // ---- volumes ------------------------------------------------------------------------
-
-namespace {
-// The three bars of the source a system volume bar belongs to.
-struct VolumeBars {
-    ParamBar* normal = nullptr;
-    ParamBar* start = nullptr;
-    ParamBar* max = nullptr;
-};
-
-VolumeBars BarsOfSource(ChannelPanels& panels, const QString& barName)
-{
-    const QString source = barName.left(6);  // "SysMus", "SysMic", "SysEff"
-    VolumeBars v;
-    v.normal = panels.table().get<ParamBar>(source + QStringLiteral("NormalVolBar"));
-    v.start = panels.table().get<ParamBar>(source + QStringLiteral("StartVolBar"));
-    v.max = panels.table().get<ParamBar>(source + QStringLiteral("MaxVolBar"));
-    return v;
-}
-} // namespace
 
 void PanelHandlers::SysMusNormalVolBarChange(int position)
 {
     auto* bar = qobject_cast<ParamBar*>(sender());
     if (!bar)
         return;
-    VolumeBars v = BarsOfSource(m_panels, bar->objectName());
+    const ControlBindingTable::VolumeBars v = m_panels.table().volumesOf(bar);
     auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar)));
     m_panels.edit().ClampVolumeBars(bar, v.start, v.max, 0, pane);
     if (pane)
         Props::SetHint(pane, QString::number(bar->value()));
     if (bar->value() == position)
-        m_panels.context().SendDatatoMCU(Props::Tag(bar), position);
+        m_panels.edit().editBound(Props::Tag(bar), position);
 }
 
 void PanelHandlers::SysMusMaxVolBarChange(int position)
@@ -389,13 +365,13 @@ void PanelHandlers::SysMusMaxVolBarChange(int position)
     auto* bar = qobject_cast<ParamBar*>(sender());
     if (!bar)
         return;
-    VolumeBars v = BarsOfSource(m_panels, bar->objectName());
+    const ControlBindingTable::VolumeBars v = m_panels.table().volumesOf(bar);
     auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar)));
     m_panels.edit().ClampVolumeBars(v.normal, v.start, v.max, Props::HintNumber(bar), pane);
     if (pane)
         Props::SetHint(pane, QString::number(bar->value()));
     if (bar->value() == position)
-        m_panels.context().SendDatatoMCU(Props::Tag(bar), position);
+        m_panels.edit().editBound(Props::Tag(bar), position);
 }
 
 // ---- inputs -------------------------------------------------------------------------
@@ -408,12 +384,12 @@ void PanelHandlers::InputBtn1Click()
     ControlBindingTable& table = m_panels.table();
     const int source = qBound(0, Props::Tag(b), 5);
     FlatButton* main = table.inputButtons[size_t(source)];
-    const int v = m_panels.refresh().SetButtonGroupState(main ? main : b, 26);
-    auto* box = m_panels.get<QComboBox>("SysInputBox");
+    const int v = m_panels.refresh().markInput(main ? main : b);
+    QComboBox* box = table.inputBox;
     if (box && v < box->count()) {
         box->setCurrentIndex(v);
-        m_panels.context().SendDatatoMCU(Props::Tag(box), v);
+        m_panels.edit().editBound(Props::Tag(box), v);
     } else {
-        m_panels.context().SendDatatoMCU(0 * 256 + 88, v);
+        m_panels.edit().editBound(Address::InputSource, v);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The shared event handlers of the channel panels.  Every control a page
 // builds is connected to one of these slots; a slot finds its parameter
-// through the sender's Tag (and Hint), so one slot serves many controls.
+// through the sender's Tag (and Hint), so one slot serves many controls, and
+// every parameter change it makes enters through the edit path's applyEdit.
 //
 //   slot                        controls (count)
 //   MicHPFreBarChange           track bars with a value pane (59)
@@ -72,8 +73,9 @@ public slots:
 
 public:
     // The output level bar's mute memory and image for position p (old: the
-    // previous position); programmatic: moved by the program, not the user.
-    void showOutputLevel(QWidget* bar, int p, int old, bool programmatic);
+    // previous position): moved by the user or shown from the images.
+    enum class LevelSource { Moved, Shown };
+    void showOutputLevel(QWidget* bar, int p, int old, LevelSource source);
 
 signals:
     // The music input gain was shown or changed (the input panel mirrors it).

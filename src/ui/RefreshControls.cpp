@@ -2,6 +2,7 @@
 // the enabling of the output panel, the floating panels and the lock screen.
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/StartupContent.h"
 #include "model/ValueScales.h"
@@ -16,11 +17,10 @@
 #include "ui/widgets/ValuePane.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
-constexpr int kSystemModule = 30;
-constexpr int kVolumeModule = 25;
 constexpr int kInputSourceCount = 6;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -51,13 +51,16 @@ void ViewRefresh::LoadViewImage()
 
     // A sub output limits both crossover frequencies to 0..142.
     const bool sub = InRange(sel.ActiveOutputModule, 18, 19);
-    ctx.edit().ProgrammaticChange = true;
     Props::SetHint(m_panels.widget("MainMusLevelPane"), sub ? QStringLiteral("29") : QStringLiteral("8"));
     for (const char* name : {"MainMusHPFreBar", "MainMusLPFreBar"}) {
         auto* bar = m_panels.get<ParamBar>(name);
         if (!bar)
             continue;
-        bar->setRange(0, sub ? 142 : 360);
+        {
+            // A narrower range moves the bar: that is not an edit.
+            const QSignalBlocker quiet(bar);
+            bar->setRange(0, sub ? 142 : 360);
+        }
         const QString kind = sub ? QStringLiteral("7") : QStringLiteral("6");
         Props::SetHint(bar, kind);
         Props::SetHint(table.pane(Props::Tag(bar)), kind);
@@ -65,9 +68,8 @@ void ViewRefresh::LoadViewImage()
     if (sub) {
         auto* lp = m_panels.get<ParamBar>("MainMusLPFreBar");
         if (auto* pane = m_panels.get<ValuePane>("MainMusLPFrePane"); lp && pane)
-            pane->setText(FormatValue(7, lp->value()));
+            pane->setText(FormatValue(KindSubCrossover, lp->value()));
     }
-    ctx.edit().ProgrammaticChange = false;
 
     // The right-channel controls of the main and surround groups.
     int group = 0, linkSlot = 0;
@@ -108,8 +110,8 @@ void ViewRefresh::RefreshControls(int module)
     ControlBindingTable& table = m_panels.table();
     EditPath& edit = m_panels.edit();
 
-    es.ViewUpdating = true;
-    ctx.setSendSuppressed(true);
+    // Everything below shows what the images hold: no control's handler
+    // runs, nothing enters the editor as an edit and nothing is sent.
     LoadViewImage();
     sel.OutputScene = OutputSceneFromStore(ctx.store());
 
@@ -131,9 +133,9 @@ void ViewRefresh::RefreshControls(int module)
                 box->setItemOrNone(value);
                 QWidget* first = table.entry(t, s).choices[0];
                 if (qobject_cast<ChoiceLabel*>(first) || qobject_cast<FlatButton*>(first))
-                    edit.BandTypeChange(box, box->currentIndex());
+                    edit.BandTypeChange(box, box->currentIndex(), EditOrigin::Refresh);
             } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
-                edit.ApplyControlValue(e, kStepSet, kOriginView, value);
+                edit.showValue(e, value);
             }
         }
     }
@@ -157,65 +159,61 @@ void ViewRefresh::RefreshControls(int module)
         else if (state == LinkBoth)
             state = LinkLeft;
     };
-    linkFrom(view.get(0, 8), es.MusicLink);
-    linkFrom(view.get(3, 13), es.MicLink);
-    linkFrom(view.get(0, 89), es.MainLink);
-    linkFrom(view.get(0, 90), es.SurroundLink);
-    vs.manualOperation = view.get(0, 85) != 0 ? 1 : 0;
+    linkFrom(view.at(Address::MusicLink), es.MusicLink);
+    linkFrom(view.at(Address::MicLink), es.MicLink);
+    linkFrom(view.at(Address::MainLink), es.MainLink);
+    linkFrom(view.at(Address::SurroundLink), es.SurroundLink);
+    vs.manualOperation = view.at(Address::OperationMode) != 0 ? 1 : 0;
 
-    if (auto* pitch = m_panels.widget("MusPitchBar")) {
-        auto* sw = m_panels.get<QComboBox>("MusPitchSW");
-        pitch->setEnabled(sw && sw->currentIndex() > 0);
-    }
+    if (table.pitchBar)
+        table.pitchBar->setEnabled(table.pitchSwitch && table.pitchSwitch->currentIndex() > 0);
 
     // The link button of the panel on screen.
     int linkState = -1;
-    if (sel.PanelTab == 2 || sel.PanelTab == 3)
+    if (sel.PanelTab == TabMicA || sel.PanelTab == TabMicB)
         linkState = es.MicLink;
-    else if (sel.PanelTab == 5)
+    else if (sel.PanelTab == TabMain)
         linkState = es.MainLink;
-    else if (sel.PanelTab == 6)
+    else if (sel.PanelTab == TabSurround)
         linkState = es.SurroundLink;
     if (linkState >= 0 && linkState <= 2 && table.linkButtons[size_t(linkState)])
-        SetButtonGroupState(table.linkButtons[size_t(linkState)], 19);
+        markLinkButton(table.linkButtons[size_t(linkState)]);
 
     // EQ bypass of the panel on screen.
-    if (auto* bypass = m_panels.get<StateButton>("MusEQAllpassBtn")) {
+    if (StateButton* bypass = table.bypassButton) {
         const int pm = sel.PanelModule;
         const int address = pm * 256 + FirstEqSlotOf(pm) - 1;
         Props::SetTag(bypass, address);
-        const bool alwaysOff = pm == 2 || pm == 21;
+        const bool alwaysOff = pm == ModuleDynamicEq || pm == ModuleAux;
         bypass->setState(!alwaysOff && view.at(address) != 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        const int v = SetButtonGroupState(bypass, 11);
+        const int v = toggleState(bypass);
         if (pm >= 0 && pm < int(es.BypassState.size()))
             es.BypassState[size_t(pm)] = v;
-        if (QWidget* label = m_panels.widget("EQPassLabel"))
-            label->setVisible(v == 1);
+        if (table.bypassLabel)
+            table.bypassLabel->setVisible(v == 1);
     }
 
     // System indicators.
     // The operation mode's own handler: marks, enables the output panel and
-    // sets the curve colour (nothing is queued while sends are suppressed).
-    if (QWidget* mode = m_panels.widget(vs.manualOperation ? "ManulModeBtn" : "AutoModeBtn"))
-        AutoModeBtnClick(m_panels, mode);
+    // sets the curve colour; shown, so nothing is sent.
+    if (QWidget* mode = vs.manualOperation ? table.manualMode : table.autoMode)
+        AutoModeBtnClick(m_panels, mode, EditOrigin::Refresh);
     else
-        ApplyOperationMode(m_panels, vs.manualOperation);
+        ApplyOperationMode(m_panels, vs.manualOperation, EditOrigin::Refresh);
     if (QWidget* g = m_panels.widget("SysHintLoadGrop"))
-        g->setVisible(view.get(kSystemModule, 21) == 0);
+        g->setVisible(view.at(Address::HintLoad) == 0);
     auto markPair = [this](const char* zero, const char* one, int stored) {
         if (auto* b = m_panels.get<FlatButton>(stored == 0 ? zero : one))
-            SetButtonGroupState(b, 18);
+            markChoice(b);
     };
-    markPair("SysLRBtn1", "SysLRBtn2", view.get(kSystemModule, 3));
-    markPair("SysPanelBtn1", "SysPanelBtn2", view.get(kSystemModule, 4));
-    markPair("SysVolRunBtn1", "SysVolRunBtn2", view.get(25, 9));
+    markPair("SysLRBtn1", "SysLRBtn2", view.at(Address::SeparateLeftRight));
+    markPair("SysPanelBtn1", "SysPanelBtn2", view.at(Address::PanelLock));
+    markPair("SysVolRunBtn1", "SysVolRunBtn2", view.at(Address::VolumeRun));
 
     refreshModeLists();
     refreshInputs();
 
-    es.ViewUpdating = false;
     m_panels.redrawAll();
-    ctx.setSendSuppressed(false);
     checkLockScreen();
 }
 
@@ -228,36 +226,51 @@ void ViewRefresh::showBar(ParamBar* bar, int value)
     EditorContext& ctx = m_panels.context();
     ControlBindingTable& table = m_panels.table();
     const int old = bar->value();
-    bar->blockSignals(true);
-    bar->setValue(value);
-    bar->blockSignals(false);
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
+    }
     const int tag = Props::Tag(bar);
-    if (bar->objectName() == QLatin1String("MainLevelBar") || bar->objectName() == QLatin1String("MainRLevelBar"))
-        m_panels.handlers().showOutputLevel(bar, bar->value(), old, true);
+    if (bar == table.levelBar || bar == table.rightLevelBar)
+        m_panels.handlers().showOutputLevel(bar, bar->value(), old, PanelHandlers::LevelSource::Shown);
     QWidget* pane = table.pane(tag);
     if (auto* p = qobject_cast<ValuePane*>(pane)) {
         // A volume pane's Hint holds its bar's last position, not a kind:
         // it shows the position, whatever that Hint says.
-        if (tag / 256 == kVolumeModule) {
+        if (tag / 256 == ModuleVolumes) {
             p->setText(QString::number(bar->value()));
             Props::SetHint(p, QString::number(bar->value()));
             return;
         }
         const int kind = Props::HintNumber(p);
-        if (kind <= 5)
+        if (kind <= KindDynamicGain)
             p->setText(QString::number(bar->value()));
         else
-            m_panels.edit().ApplyControlValue(p, kStepSet, kOriginView, value);
+            m_panels.edit().showValue(p, value);
     }
-    (void)ctx;
 }
 
 void ViewRefresh::ResetEqBands(int module)
 {
+    // The bands' defaults are worked out on copies of the images; the box
+    // resets the same bands on the reset command, so they are stored with
+    // it, not written.  A reset of all modules (the start-up) only shows.
     EditorContext& ctx = m_panels.context();
-    const EqResetOutcome outcome = ResetEqBandValues(ctx.store(), ctx.view(), ctx.selection(), module);
+    ParameterStore after = ctx.store();
+    ViewImage scratch = ctx.view();
+    const EqResetOutcome outcome = ResetEqBandValues(after, scratch, ctx.selection(), module);
+    QList<ParameterEdit> bands;
+    for (int m = 0; m < kModuleCount; ++m)
+        for (int s = 0; s < SlotCountOf(m); ++s)
+            if (after.get(m, s) != ctx.store().get(m, s))
+                bands.append({AddressOf(m, s), after.get(m, s)});
+    QList<ParameterEdit> commands;
     for (int address : outcome.commandAddresses)
-        ctx.SendEQDatatoMCU(address, 1);
+        commands.append({address, 1});
+    if (commands.isEmpty())
+        ctx.applyEdit(bands, EditOrigin::Refresh);
+    else
+        ctx.applyEdit(commands, EditOrigin::User, bands);
     RefreshControls(outcome.refreshModule);
 }
 
@@ -281,9 +294,9 @@ void ViewRefresh::SetModuleControlsEnabled(int enable, int which)
             if (QWidget* w = m_panels.widget("EQPassGrop"))
                 w->setEnabled(on);
     }
-    auto* bypass = m_panels.widget("MusEQAllpassBtn");
-    QWidget* group = m_panels.widget("EQPassGrop");
-    if (QWidget* reset = m_panels.widget("EQResetBtn")) {
+    QWidget* bypass = table.bypassButton;
+    QWidget* group = table.bypassGroup;
+    if (QWidget* reset = table.resetButton) {
         const int module = bypass ? Props::Tag(bypass) / 256 : 0;
         const bool bypassOff = module >= 0 && module < int(ctx.edit().BypassState.size())
             && ctx.edit().BypassState[size_t(module)] == 0;

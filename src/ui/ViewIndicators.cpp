@@ -2,6 +2,7 @@
 // floating panels and the lock screen.
 
 #include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
 #include "link/ModeCommands.h"
 #include "model/ValueScales.h"
 #include "ui/ChannelPanels.h"
@@ -76,7 +77,7 @@ void ViewRefresh::refreshInputs()
                 b->setVisible(i <= highest);
     }
     if (item >= 0 && table.inputButtons[size_t(item)]) {
-        SetButtonGroupState(table.inputButtons[size_t(item)], 26);
+        markInput(table.inputButtons[size_t(item)]);
     } else {
         for (int i = 0; i < kInputSourceCount; ++i)
             for (FlatButton* b : {table.inputButtons[size_t(i)], table.panelInputButtons[size_t(i)]})
@@ -101,10 +102,11 @@ void ViewRefresh::ClosePanels()
 void ViewRefresh::reselectAndRefresh()
 {
     ChannelSelection& sel = m_panels.context().selection();
-    sel.PanelAddress = SelectPanel(sel.PanelTab);
+    const PanelChoice panel = SelectPanel(sel.PanelTab);
+    sel.PanelAddress = panel.address();
     if (auto* pages = m_panels.get<QStackedWidget>("FormPageItem"))
-        if (sel.PanelTab <= 12)
-            pages->setCurrentIndex(sel.PanelAddress % 256);
+        if (sel.PanelTab <= kLastPanelTab)
+            pages->setCurrentIndex(panel.kind);
     RefreshControls(sel.PanelModule);
 }
 
@@ -118,13 +120,13 @@ void ViewRefresh::checkLockScreen()
 {
     EditorContext& ctx = m_panels.context();
     SessionValues& values = ctx.session().values();
-    if (values.FirstConnectRefresh != 1 || ctx.view().get(30, 4) != 1)
+    if (values.FirstConnectRefresh != 1 || ctx.view().at(Address::PanelLock) != 1)
         return;
     values.FirstConnectRefresh = 2;
     ControlBindingTable& table = m_panels.table();
     if (table.tabButtons[0]) {
         ChannelSelection& sel = ctx.selection();
-        sel.PanelAddress = SetButtonGroupState(table.tabButtons[0], 10);
+        sel.PanelAddress = chooseTab(table.tabButtons[0]).address();
     }
     if (auto* pages = m_panels.get<QStackedWidget>("FormPageItem")) {
         pages->setCurrentIndex(0);

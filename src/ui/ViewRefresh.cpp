@@ -3,6 +3,7 @@
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
 #include "model/BandDefaults.h"
+#include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/StartupContent.h"
 #include "ui/ChannelPanels.h"
@@ -58,7 +59,7 @@ void ShowPage(QWidget* w, int page)
 
 ViewRefresh::ViewRefresh(ChannelPanels& panels) : m_panels(panels) {}
 
-int ViewRefresh::SelectPanel(int tab)
+PanelChoice ViewRefresh::SelectPanel(int tab)
 {
     EditorContext& ctx = m_panels.context();
     ChannelSelection& sel = ctx.selection();
@@ -66,21 +67,21 @@ int ViewRefresh::SelectPanel(int tab)
     ViewState& vs = ctx.viewState();
     const int scene = sel.OutputScene == SceneDisco ? SceneDisco : SceneSing;
     QWidget* top = m_panels.widget("TopPageControl");
-    int result = 0;
-    if (tab < 0 || tab > 12)
-        tab = 0;
+    PanelChoice result;
+    if (tab < 0 || tab > kLastPanelTab)
+        tab = TabMusic;
     switch (tab) {
     case 0:
         ShowPage(top, 0);
-        result = vs.musicPage == 1 ? 2 * 256 + 8 : 0;
+        result = vs.musicPage == 1 ? PanelChoice {ModuleDynamicEq, KindDynamicEqPanel} : PanelChoice {ModuleMusic, KindMusicPanel};
         break;
     case 1:
-        result = 2 * 256 + 8;
+        result = {ModuleDynamicEq, KindDynamicEqPanel};
         break;
     case 2:
         ShowPage(top, 5);
         sel.ActiveMicModule = es.MicLink == LinkRight ? 4 : 3;
-        result = 3 * 256 + 1;
+        result = {ModuleMicA, KindMicPanel};
         break;
     case 3:
         if (es.MicLink == LinkBoth) {
@@ -89,16 +90,16 @@ int ViewRefresh::SelectPanel(int tab)
             sel.ActiveMicModule = 4;
             es.MicLink = LinkRight;
         }
-        result = 3 * 256 + 1;
+        result = {ModuleMicA, KindMicPanel};
         break;
     case 4:
         ShowPage(top, 1);
-        result = (sel.ActiveEffectModule == 6 ? 5 : sel.ActiveEffectModule) * 256 + 2;
+        result = {sel.ActiveEffectModule == ModuleEchoB ? ModuleEchoA : sel.ActiveEffectModule, KindEffectPanel};
         break;
     case 5:
         ShowPage(top, 2);
         sel.ActiveOutputModule = 8 + scene + (es.MainLink == LinkRight ? 2 : 0);
-        result = 8 * 256 + 3;
+        result = {ModuleMainLeft, KindOutputPanel};
         break;
     case 6:
     case 7:
@@ -111,32 +112,32 @@ int ViewRefresh::SelectPanel(int tab)
             sel.ActiveOutputModule = 16 + scene;
         }
         sel.PanelTab = tab;
-        result = 8 * 256 + 3;
+        result = {ModuleMainLeft, KindOutputPanel};
         break;
     case 8:
         ShowPage(top, 3);
         sel.ActiveOutputModule = 18 + scene;
-        result = 8 * 256 + 3;
+        result = {ModuleMainLeft, KindOutputPanel};
         break;
     case 9:
         ShowPage(top, kNoFunctionPage);
-        result = 22 * 256 + 4;
+        result = {ModuleHintMusic, KindHintPanel};
         break;
     case 10:
         ShowPage(top, kNoFunctionPage);
-        result = 20 * 256 + 5;
+        result = {ModuleRecording, KindRecordingPanel};
         break;
     case 11:
         ShowPage(top, 6);
         ShowPage(m_panels.widget("AuxPageCtrol"), 1);
         vs.auxPage = 1;
-        result = 21 * 256 + 6;
+        result = {ModuleAux, KindAuxPanel};
         break;
     case 12:
         ShowPage(top, 6);
         ShowPage(m_panels.widget("AuxPageCtrol"), 0);
         vs.auxPage = 0;
-        result = 21 * 256 + 6;
+        result = {ModuleAux, KindAuxPanel};
         break;
     }
     writeLinkCaptions(tab);
@@ -156,7 +157,7 @@ int ViewRefresh::SelectPanel(int tab)
     if (tab == 2 || tab == 3) {
         // The microphone on screen is the chosen one of its selector.
         if (FlatButton* mic = m_panels.table().micSelector[sel.ActiveMicModule == 4 ? 1 : 0])
-            SetButtonGroupState(mic, 30);
+            markMicSelector(mic);
     }
 
     // What the tab shows or hides.
@@ -186,7 +187,7 @@ int ViewRefresh::SelectPanel(int tab)
         SetEnabled(m_panels.widget("CopyGrop"), true);
     }
     writeLevelCaptions();
-    sel.PanelModule = result / 256;
+    sel.PanelModule = result.module;
     return result;
 }
 
@@ -207,7 +208,7 @@ void ViewRefresh::writeLevelCaptions()
 void ViewRefresh::writeLinkCaptions(int tab)
 {
     const int lang = m_panels.context().languageFlag();
-    const bool separateLR = m_panels.context().view().get(30, 3) == 0;
+    const bool separateLR = m_panels.context().view().at(Address::SeparateLeftRight) == 0;
     QWidget* same = m_panels.widget("SameBtn");
     QWidget* left = m_panels.widget("LeftBtn");
     QWidget* right = m_panels.widget("RightBtn");

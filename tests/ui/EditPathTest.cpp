@@ -29,7 +29,6 @@ TEST_F(EditPathTest, TypedFrequencyIsStoredShownAndSentOnce)
     EXPECT_EQ(h.ctx.store().get(0, 21), 288);
     EXPECT_EQ(h.box.image().get(0, 21), 288);
     EXPECT_EQ(h.writes(), (std::vector<Write> {{21, 288}}));
-    EXPECT_EQ(h.ctx.edit().LastEditAddr, 21);
 }
 
 TEST_F(EditPathTest, ArrowUpAtTheTopSendsTheTopAgain)

@@ -67,7 +67,6 @@ protected:
         press(m, c);
         move(m, c + QPoint(dx, dy));
         release(m, c + QPoint(dx, dy));
-        area->tick();
         h.settle();
     }
 
@@ -103,7 +102,7 @@ TEST_F(GraphDragTest, MarkerSitsOnItsBandAndTheLabelShowsItsValues)
 {
     h.typeInto("MusFreEdit1", QStringLiteral("1000"));
     h.typeInto("MusGainEdit1", QStringLiteral("-3"));
-    area->tick();
+    QCoreApplication::processEvents();  // the graph draws what the edits changed
     const GraphGeometry& g = graph->geometry();
     EXPECT_EQ(marker(0)->x(), RoundEven(g.FrequencyToX(1000) - 8));
     EXPECT_EQ(marker(0)->y(), RoundEven(g.GainToY(-3) - 8));
@@ -112,7 +111,7 @@ TEST_F(GraphDragTest, MarkerSitsOnItsBandAndTheLabelShowsItsValues)
     EXPECT_EQ(label->text(), QStringLiteral("-3.0dB\nQ:1.00\n1000.00Hz"));
     EXPECT_LT(label->y() + label->height(), marker(0)->y() + 1);  // above: gain below 0
     h.typeInto("MusGainEdit1", QStringLiteral("0"));
-    area->tick();
+    QCoreApplication::processEvents();  // the graph draws what the edits changed
     EXPECT_EQ(label->y(), marker(0)->y() + marker(0)->height());  // below
 }
 
@@ -153,7 +152,7 @@ TEST_F(GraphDragTest, MoveBelowBothStepsChangesNothing)
     press(m, {8, 8});
     move(m, {9, 8});
     release(m, {9, 8});
-    area->tick();
+    QCoreApplication::processEvents();  // the graph draws what the edits changed
     h.settle();
     EXPECT_EQ(marker(2)->pos(), before);
     EXPECT_TRUE(h.writes().empty());
@@ -310,7 +309,7 @@ TEST_F(GraphDragTest, ZeroDecibelLineAndCurveInThePicture)
     const GraphGeometry& g = graph->geometry();
     h.typeInto("MusFreEdit1", QStringLiteral("1000"));
     h.typeInto("MusGainEdit1", QStringLiteral("12"));
-    area->tick();
+    QCoreApplication::processEvents();  // the graph draws what the edits changed
     const QImage& img = graph->renderer().image();
     EXPECT_EQ(QColor(img.pixel(5, RoundEven(g.GainToY(0)) + 0)).red() >= 110, true);
     const QColor peak(img.pixel(RoundEven(g.FrequencyToX(1000)), RoundEven(g.GainToY(12))));

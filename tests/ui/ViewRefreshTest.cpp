@@ -61,7 +61,7 @@ TEST(ViewRefresh, MicBPanelShowsModuleFour)
     h.ctx.store().set(4, 0, 33);
     h.ctx.store().set(3, 0, 11);
     h.ctx.edit().MicLink = LinkRight;
-    EXPECT_EQ(h.panels.refresh().SelectPanel(2), 3 * 256 + 1);
+    h.panels.refresh().SelectPanel(2);
     EXPECT_EQ(h.ctx.selection().ActiveMicModule, 4);
     h.panels.refresh().RefreshControls(3);
     EXPECT_EQ(h.w<ParamBar>("MicInputGainBar")->value(), 33);
