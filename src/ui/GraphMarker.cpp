@@ -2,6 +2,8 @@
 
 #include "graph/MarkerPicture.h"
 #include "ui/Props.h"
+#include "ui/access/AccessibleWidgets.h"
+#include "ui/widgets/FocusMark.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@ QString MarkerName(int slot)
 
 GraphMarker::GraphMarker(int slot, QWidget* parent) : QWidget(parent), m_slot(slot), m_picture(MarkerPicture(slot))
 {
+    InstallAccessibleWidgets();
     setObjectName(MarkerName(slot));
     Props::SetTag(this, slot);
     setFixedSize(MarkerSize(slot), MarkerSize(slot));
@@ -28,6 +31,7 @@ void GraphMarker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_picture);
+    PaintFocusMark(p, this);
 }
 
 void GraphMarker::mousePressEvent(QMouseEvent* event)

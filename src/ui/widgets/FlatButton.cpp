@@ -1,12 +1,29 @@
 #include "ui/widgets/FlatButton.h"
 
 #include "ui/Props.h"
+#include "ui/access/AccessibleWidgets.h"
+#include "ui/widgets/FocusMark.h"
 #include "ui/widgets/Palette.h"
 
+#include <QAccessible>
 #include <QPainter>
+
+namespace {
+
+// Tells assistive technology that the on look of a button changed.
+void ReportChecked(QWidget* w)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(w, changed);
+    ReportAccessibleEvent(&event);
+}
+
+} // namespace
 
 FlatButton::FlatButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
+    InstallAccessibleWidgets();
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -17,6 +34,7 @@ void FlatButton::setMarked(bool on)
     if (m_marked != on) {
         m_marked = on;
         update();
+        ReportChecked(this);
     }
 }
 
@@ -67,18 +85,23 @@ void FlatButton::paintEvent(QPaintEvent*)
         text = text.darker(160);
     p.setPen(text);
     p.drawText(rect(), Qt::AlignCenter, this->text());
+    PaintFocusMark(p, this);
 }
 
 StateButton::StateButton(const QString& caption, QWidget* parent, const QString& onHint)
     : FlatButton(caption, parent), m_onHint(onHint)
 {
     Props::SetHint(this, QStringLiteral("0"));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void StateButton::setState(const QString& hint)
 {
+    const bool wasOn = lookOn();
     Props::SetHint(this, hint);
     update();
+    if (wasOn != lookOn())
+        ReportChecked(this);
 }
 
 QString StateButton::state() const { return Props::Hint(this); }

@@ -6,7 +6,10 @@
 // be set (selector captions, "断开" in orange).
 //
 // StateButton is a FlatButton whose look follows its Hint: phase buttons, the
-// EQ bypass button, mute buttons and indicators.
+// EQ bypass button, mute buttons and indicators; Tab reaches it.
+//
+// A change of the on look is reported to assistive technology; a button
+// with the keyboard focus shows a plain focus frame.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -17,6 +20,9 @@ public:
     explicit FlatButton(const QString& caption = QString(), QWidget* parent = nullptr);
 
     bool isMarked() const { return m_marked; }
+    // The on look (marked, or a state button in its on state): what a
+    // reader hears as "checked".
+    bool isOn() const { return lookOn(); }
     void setMarked(bool on);
     // Inactive look (band-strip buttons that are not the pressed one).
     bool isInactive() const { return m_inactive; }

@@ -1,9 +1,11 @@
 #include "ui/widgets/TypeBox.h"
 
+#include "ui/access/AccessibleWidgets.h"
 #include "ui/widgets/Palette.h"
 
 TypeBox::TypeBox(QWidget* parent) : QComboBox(parent)
 {
+    InstallAccessibleWidgets();
     setFocusPolicy(Qt::NoFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Button, UiColors::Field);
