@@ -4,14 +4,52 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <cstring>
 
-void EqGraphRenderer::resize(int width, int height)
+void EqGraphRenderer::resize(int width, int height, double devicePixelRatio)
 {
     m_geometry.W = std::max(width, 2);
     m_geometry.H = std::max(height, 2);
-    m_image = QImage(m_geometry.W, m_geometry.H, QImage::Format_RGB32);
+    const double dpr = std::clamp(devicePixelRatio, 1.0, 8.0);
+    if (dpr == 1.0) {
+        m_image = QImage(m_geometry.W, m_geometry.H, QImage::Format_RGB32);
+    } else {
+        m_image = QImage(int(std::ceil(m_geometry.W * dpr)), int(std::ceil(m_geometry.H * dpr)), QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(dpr);
+    }
     paintGrid();
+}
+
+std::array<bool, kAxisLabelFrequencies.size()> AxisFrequencyLabelsShown(int W, int labelWidth, int gap)
+{
+    const GraphGeometry g {W, 2};
+    std::array<bool, kAxisLabelFrequencies.size()> shown {};
+    std::vector<double> placed;
+    auto tryShow = [&](size_t i) {
+        const double x = g.FrequencyToX(kAxisLabelFrequencies[i]);
+        for (double other : placed)
+            if (std::abs(other - x) < labelWidth + gap)
+                return;
+        placed.push_back(x);
+        shown[i] = true;
+    };
+    const size_t order[] = {2, 5, 8, 0, 9, 1, 3, 4, 6, 7};
+    for (size_t i : order)
+        tryShow(i);
+    return shown;
+}
+
+std::array<bool, kAxisLevelLabels> AxisLevelLabelsShown(int H, int labelHeight, int gap)
+{
+    std::array<bool, kAxisLevelLabels> shown {};
+    const double pitch = 6.0 / kGraphSpanDb * (H - 1);
+    const int step = pitch >= labelHeight + gap ? 1 : (2 * pitch >= labelHeight + gap ? 2 : 4);
+    // The 0 dB label (the fifth) always shows.
+    for (int i = 0; i < kAxisLevelLabels; ++i)
+        shown[size_t(i)] = (i - 4) % step == 0;
+    return shown;
 }
 
 void EqGraphRenderer::paintGrid()

@@ -27,10 +27,27 @@ inline constexpr std::array<int, 25> kDimFrequencies = {20,   30,   40,   50,   
 
 using SumCurvePoints = std::array<QPoint, kCurvePoints>;
 
+// The frequency axis labels (20 Hz ... 20 kHz) and the level labels
+// (-24 dB ... +12 dB, every 6 dB).
+inline constexpr std::array<int, 10> kAxisLabelFrequencies = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+inline constexpr int kAxisLevelLabels = 7;
+
+// Which axis labels show on a plot of W x H pixels, so that none runs into
+// its neighbour when the plot is small: a frequency label (labelWidth wide,
+// centred on its line) shows when it keeps `gap` pixels to every label shown
+// before it, the decades (100 Hz, 1 kHz, 10 kHz) first, then the ends, then
+// the rest from the left; a level label (labelHeight high) every second one
+// when their pitch is below labelHeight + gap.  At the design size all show.
+std::array<bool, kAxisLabelFrequencies.size()> AxisFrequencyLabelsShown(int W, int labelWidth = 36, int gap = 2);
+std::array<bool, kAxisLevelLabels> AxisLevelLabelsShown(int H, int labelHeight = 13, int gap = 1);
+
 class EqGraphRenderer {
 public:
-    // A new image of W x H with the grid painted and saved.
-    void resize(int width, int height);
+    // A new image of W x H with the grid painted and saved.  With a device
+    // pixel ratio above 1 the image has that many more pixels and is painted
+    // in the same W x H coordinates (sharp on scaled screens); at 1 the
+    // picture is pixel for pixel the plain one.
+    void resize(int width, int height, double devicePixelRatio = 1.0);
     const GraphGeometry& geometry() const { return m_geometry; }
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }

@@ -56,12 +56,20 @@ struct ShellLayout {
     QRect mainArea;      // MainGroupBox
     QRect graphColumn;   // AdvPanel1
     QRect graph;         // AdvPanel2, in graph column coordinates
+    bool pictureShown = true;  // false: no room for the band picture
 };
 
 bool IsCompactScreen(int screenHeight);
 ShellLayout ComputeShellLayout(QSize size, bool compact);
 // The design size of the window for the layout (the compact one is lower).
 QSize DesignSizeFor(bool compact);
+
+// The smallest window the layout is made for, and the window's minimum and
+// first size on a screen whose usable area is `available`: the design size
+// where it fits, else the screen wins.
+inline constexpr QSize kSmallestShell {640, 420};
+QSize MinimumShellSize(QSize available, bool compact);
+QSize InitialShellSize(QSize available, bool compact);
 
 // Where a window whose frame has `frame` size goes on a screen whose usable
 // area is `available`: centred, and kept inside that area (its top left

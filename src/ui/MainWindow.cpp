@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "common/Language.h"
+#include "graph/EqGraphRenderer.h"
 #include "ui/ChannelPanels.h"
 #include "ui/ConnectionSettings.h"
 #include "ui/GraphArea.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,13 +66,21 @@ MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std:
     m_main = b.group(this, QString(), QString(), QStringLiteral("MainGroupBox"));
     auto* mainLayout = new QVBoxLayout(m_main);
     mainLayout->setContentsMargins(2, 2, 2, 2);
-    m_pages = new QStackedWidget(m_main);
+    // Below its natural size the page area scrolls; the title strip, the
+    // upper band and the graph stay where they are.
+    m_pageScroll = new QScrollArea(m_main);
+    m_pageScroll->setObjectName(QStringLiteral("PageScrollArea"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->viewport()->setAutoFillBackground(false);
+    m_pages = new QStackedWidget(m_pageScroll);
     b.named(m_pages, QStringLiteral("FormPageItem"));
     for (PageFactory make : pages) {
         QWidget* page = make ? make(b, m_pages) : nullptr;
         m_pages->addWidget(page ? page : new QWidget(m_pages));
     }
-    mainLayout->addWidget(m_pages);
+    m_pageScroll->setWidget(m_pages);
+    mainLayout->addWidget(m_pageScroll);
     m_lock = new LockScreen(panels, m_main);
 
     m_graphArea = new GraphArea(panels, this);
@@ -94,7 +104,7 @@ MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std:
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     applyScreenHeight(screen ? screen->geometry().height() : kDesignSize.height());
-    resize(DesignSizeFor(m_compact));
+    resize(InitialShellSize(screen ? screen->availableGeometry().size() : QSize(), m_compact));
 }
 
 MainWindow::~MainWindow()
@@ -185,10 +195,8 @@ void MainWindow::toggleCommandEntry()
 void MainWindow::applyScreenHeight(int screenHeight)
 {
     m_compact = IsCompactScreen(screenHeight);
-    QSize min = DesignSizeFor(m_compact);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        min = min.boundedTo(screen->availableGeometry().size());
-    setMinimumSize(min);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setMinimumSize(MinimumShellSize(screen ? screen->availableGeometry().size() : QSize(), m_compact));
     layoutAreas();
 }
 
@@ -204,10 +212,28 @@ void MainWindow::layoutAreas()
     m_lock->setGeometry(m_main->rect());
     m_graphArea->setGeometry(l.graphColumn);
     m_graphArea->setGraphRect(l.graph);
+    thinAxisLabels();
     m_pictureBox->setGeometry(l.pictureBox);
+    m_pictureBox->setVisible(l.pictureShown);
     m_volumes->setGeometry(l.volumeBox);
     m_pictureBox->raise();
     m_volumes->raise();
+}
+
+void MainWindow::thinAxisLabels()
+{
+    // A narrow or low plot shows fewer axis labels rather than labels
+    // running into each other; at the design size all show.  (The graph
+    // column places them; only their showing is decided here.)
+    const QSize plot = m_graphArea->graphPanel()->size();
+    const auto frequencies = AxisFrequencyLabelsShown(plot.width());
+    for (size_t j = 0; j < frequencies.size(); ++j)
+        if (auto* l = m_graphArea->findChild<QLabel*>(QStringLiteral("EQLabelX%1").arg(j + 11)))
+            l->setVisible(frequencies[j]);
+    const auto levels = AxisLevelLabelsShown(plot.height());
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (auto* l = m_graphArea->findChild<QLabel*>(QStringLiteral("EQLabelY%1").arg(i)))
+            l->setVisible(levels[i]);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*)

@@ -6,8 +6,10 @@
 // table.  The navigation handlers live in Navigation, the shortcuts in
 // KeyShortcuts, moving and resizing in WindowFrame.
 //
-// Minimum size: the design client size 1258 x 863 (compact: 805 high),
-// bounded by the available screen area so that the window always fits.
+// Minimum and first size: the design client size 1258 x 863 (compact: 805
+// high), bounded by the available screen area so that the window always
+// fits; below its natural size the page area scrolls (PageScrollArea) and
+// a larger window gives its room to the graph.
 
 #include "ui/FrameGeometry.h"
 
@@ -28,6 +30,7 @@ class LockScreen;
 class Navigation;
 class PageBuilder;
 class QGroupBox;
+class QScrollArea;
 class QStackedWidget;
 class TitleStrip;
 class WindowFrame;
@@ -53,6 +56,7 @@ public:
     LinkBox* linkBox() const { return m_linkBox; }
     LockScreen* lockScreen() const { return m_lock; }
     QStackedWidget* pages() const { return m_pages; }
+    QScrollArea* pageScroll() const { return m_pageScroll; }
     ConnectionSettings& connection() { return *m_connection; }
     WindowFrame* frame() const { return m_frame; }
 
@@ -91,6 +95,7 @@ private:
     void connectContext();
     void connectMenus();
     void layoutAreas();
+    void thinAxisLabels();
 
     EditorContext& m_context;
     ChannelPanels& m_panels;
@@ -106,6 +111,7 @@ private:
     QGroupBox* m_volumes = nullptr;
     QGroupBox* m_main = nullptr;
     QStackedWidget* m_pages = nullptr;
+    QScrollArea* m_pageScroll = nullptr;
     LockScreen* m_lock = nullptr;
     GraphArea* m_graphArea = nullptr;
     ConnectionSettings* m_connection = nullptr;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 PaintedPicture::PaintedPicture(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
@@ -103,4 +104,112 @@ void PaintedPicture::paintLink(QPainter& p, bool linked)
         p.drawLine(QPointF(mid - 3, y - 4), QPointF(mid + 3, y + 4));
         p.drawLine(QPointF(mid - 3, y + 4), QPointF(mid + 3, y - 4));
     }
+}
+
+void PaintGlyph(QPainter& p, const QRectF& box, Glyph glyph, const QColor& color)
+{
+    // Square drawing area in the middle of `box`, lines an eleventh of it.
+    const double side = std::min(box.width(), box.height());
+    const QRectF r(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    const double u = side / 12.0;
+    auto at = [&](double x, double y) { return QPointF(r.left() + x * u, r.top() + y * u); };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, std::max(1.0, side / 11.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Music: {  // a quaver
+        p.setBrush(color);
+        p.drawEllipse(QRectF(at(2, 8), at(6, 11)));
+        p.drawLine(at(6, 9.5), at(6, 1.5));
+        p.drawLine(at(6, 1.5), at(10, 3.5));
+        break;
+    }
+    case Glyph::DynamicEq: {  // a curve with a moving peak
+        QPainterPath path(at(1, 8));
+        path.cubicTo(at(4, 8), at(5, 2), at(6, 2));
+        path.cubicTo(at(7, 2), at(8, 8), at(11, 8));
+        p.drawPath(path);
+        p.drawLine(at(6, 5), at(6, 11));
+        break;
+    }
+    case Glyph::Mic: {
+        p.drawRoundedRect(QRectF(at(4, 1), at(8, 7.5)), 2 * u, 2 * u);
+        QPainterPath cup(at(2.5, 5.5));
+        cup.cubicTo(at(2.5, 10), at(9.5, 10), at(9.5, 5.5));
+        p.drawPath(cup);
+        p.drawLine(at(6, 9), at(6, 11));
+        p.drawLine(at(4, 11), at(8, 11));
+        break;
+    }
+    case Glyph::Effect:  // echoes: arcs growing fainter
+        for (int i = 0; i < 3; ++i) {
+            const double d = 2.0 + 3.0 * i;
+            p.drawArc(QRectF(at(1 - d / 2 + 1, 6 - d), at(1 + d + 1, 6 + d)), -50 * 16, 100 * 16);
+        }
+        break;
+    case Glyph::Speaker:
+    case Glyph::Sub: {
+        QPainterPath cone(at(1.5, 4.5));
+        cone.lineTo(at(4, 4.5));
+        cone.lineTo(at(7, 1.5));
+        cone.lineTo(at(7, 10.5));
+        cone.lineTo(at(4, 7.5));
+        cone.lineTo(at(1.5, 7.5));
+        cone.closeSubpath();
+        p.drawPath(cone);
+        if (glyph == Glyph::Speaker) {
+            p.drawArc(QRectF(at(6, 3.5), at(10, 8.5)), -60 * 16, 120 * 16);
+        } else {
+            p.setBrush(color);
+            p.drawEllipse(QRectF(at(8.5, 4.5), at(11, 7.5)));
+        }
+        break;
+    }
+    case Glyph::Hint: {  // a bell
+        QPainterPath bell(at(2, 9));
+        bell.lineTo(at(3.5, 7.5));
+        bell.lineTo(at(3.5, 5));
+        bell.cubicTo(at(3.5, 1.5), at(8.5, 1.5), at(8.5, 5));
+        bell.lineTo(at(8.5, 7.5));
+        bell.lineTo(at(10, 9));
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawLine(at(5, 10.5), at(7, 10.5));
+        break;
+    }
+    case Glyph::Rec:
+        p.drawEllipse(QRectF(at(1.5, 1.5), at(10.5, 10.5)));
+        p.setBrush(color);
+        p.drawEllipse(QRectF(at(4, 4), at(8, 8)));
+        break;
+    case Glyph::Aux:  // three sliders
+        for (int i = 0; i < 3; ++i) {
+            const double x = 2.5 + 3.5 * i;
+            p.drawLine(at(x, 1.5), at(x, 10.5));
+            const double y = i == 1 ? 3.5 : (i == 0 ? 7.5 : 5.5);
+            p.drawLine(at(x - 1.3, y), at(x + 1.3, y));
+        }
+        break;
+    case Glyph::System: {  // a cog
+        p.drawEllipse(QRectF(at(3, 3), at(9, 9)));
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * 3.14159265358979 / 4.0;
+            p.drawLine(at(6 + 3 * std::cos(a), 6 + 3 * std::sin(a)), at(6 + 5 * std::cos(a), 6 + 5 * std::sin(a)));
+        }
+        break;
+    }
+    case Glyph::Save:  // a disk
+        p.drawRoundedRect(QRectF(at(1.5, 1.5), at(10.5, 10.5)), u, u);
+        p.drawRect(QRectF(at(3.5, 1.5), at(8.5, 4.5)));
+        p.drawRect(QRectF(at(3.5, 7), at(8.5, 10.5)));
+        break;
+    case Glyph::Input:  // an arrow into a box
+        p.drawLine(at(1, 6), at(7, 6));
+        p.drawLine(at(4.5, 3.5), at(7, 6));
+        p.drawLine(at(4.5, 8.5), at(7, 6));
+        p.drawPolyline(QPolygonF({at(5, 1.5), at(10.5, 1.5), at(10.5, 10.5), at(5, 10.5)}));
+        break;
+    }
+    p.restore();
 }

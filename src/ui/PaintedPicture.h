@@ -4,7 +4,16 @@
 // (not connected / connected).  A double click is reported (the connected
 // picture toggles the command entry).
 
+#include <QColor>
+#include <QRectF>
 #include <QWidget>
+
+class QPainter;
+
+// The small pictures on the channel and pane buttons, drawn with lines of
+// fractional width so that they stay sharp at any scale.
+enum class Glyph { Music, DynamicEq, Mic, Effect, Speaker, Sub, Hint, Rec, Aux, System, Save, Input };
+void PaintGlyph(QPainter& p, const QRectF& r, Glyph glyph, const QColor& color);
 
 class PaintedPicture : public QWidget {
     Q_OBJECT

@@ -1,6 +1,10 @@
 #include "ui/QtDialogService.h"
 
+#include "ui/widgets/Palette.h"
+
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -9,18 +13,6 @@
 #include <QSpacerItem>
 
 namespace {
-
-QMessageBox::Icon IconOf(DialogIcon icon)
-{
-    switch (icon) {
-    case DialogIcon::None: return QMessageBox::NoIcon;
-    case DialogIcon::Information: return QMessageBox::Information;
-    case DialogIcon::Warning: return QMessageBox::Warning;
-    case DialogIcon::Error: return QMessageBox::Critical;
-    case DialogIcon::Question: return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
 
 // The window a widget belongs to; a popup menu stands for the window it
 // popped up from.
@@ -42,6 +34,80 @@ bool Usable(const QWidget* w)
 
 // Room for the window manager's buttons and icon beside the title.
 constexpr int kTitleDecoration = 160;
+
+// The picture of a box's kind, painted in our colours at the screen's pixel
+// ratio: a round badge with "i", "!", "?" or a cross.
+QPixmap BadgeFor(DialogIcon icon, qreal dpr)
+{
+    if (icon == DialogIcon::None)
+        return QPixmap();
+    const int side = 40;
+    QPixmap pm(QSize(side, side) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor c = UiColors::Accent;
+    QString mark = QStringLiteral("i");
+    switch (icon) {
+    case DialogIcon::Warning: mark = QStringLiteral("!"); break;
+    case DialogIcon::Error: c = QColor(220, 64, 52); mark = QStringLiteral("\u00d7"); break;
+    case DialogIcon::Question: c = UiColors::PointNormal; mark = QStringLiteral("?"); break;
+    default: c = UiColors::PointNormal; break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QRectF(2, 2, side - 4, side - 4));
+    QFont f = QApplication::font();
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(30, 30, 34));
+    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, mark);
+    return pm;
+}
+
+// The notices and questions in the windows' colours (palette and painting,
+// no style sheet): a dark panel with an accent line along its top.
+class StyledBox : public QMessageBox {
+public:
+    StyledBox(DialogIcon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, buttons, owner)
+    {
+        setObjectName(QStringLiteral("MessageBox"));
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, UiColors::Panel);
+        pal.setColor(QPalette::WindowText, UiColors::Text);
+        pal.setColor(QPalette::Text, UiColors::Text);
+        pal.setColor(QPalette::Base, UiColors::Field);
+        pal.setColor(QPalette::Button, UiColors::ButtonFace);
+        pal.setColor(QPalette::ButtonText, UiColors::Text);
+        pal.setColor(QPalette::Highlight, UiColors::Accent);
+        pal.setColor(QPalette::Light, UiColors::ButtonFace.lighter(140));
+        pal.setColor(QPalette::Mid, UiColors::ButtonFace.darker(120));
+        pal.setColor(QPalette::Dark, UiColors::ButtonFace.darker(160));
+        setPalette(pal);
+        setAutoFillBackground(true);
+        const qreal dpr = owner ? owner->devicePixelRatioF() : qApp->devicePixelRatio();
+        const QPixmap badge = BadgeFor(icon, dpr);
+        if (!badge.isNull())
+            setIconPixmap(badge);
+        m_kind = icon;
+    }
+
+    DialogIcon kind() const { return m_kind; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMessageBox::paintEvent(e);
+        QPainter p(this);
+        p.fillRect(QRectF(0, 0, width(), 3), UiColors::Accent);
+    }
+
+private:
+    DialogIcon m_kind = DialogIcon::None;
+};
 
 } // namespace
 
@@ -121,7 +187,7 @@ int QtDialogService::run(QMessageBox& box)
 
 void QtDialogService::inform(const QString& text, const QString& caption, DialogIcon icon)
 {
-    QMessageBox box(IconOf(icon), caption, text, QMessageBox::Ok, ownerWindow());
+    StyledBox box(icon, caption, text, QMessageBox::Ok, ownerWindow());
     run(box);
 }
 
@@ -134,7 +200,7 @@ DialogButton QtDialogService::ask(const QString& text, const QString& caption, D
     case DialogButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
     case DialogButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
     }
-    QMessageBox box(IconOf(icon), caption, text, set, ownerWindow());
+    StyledBox box(icon, caption, text, set, ownerWindow());
     switch (run(box)) {
     case QMessageBox::Ok: return DialogButton::Ok;
     case QMessageBox::Yes: return DialogButton::Yes;

@@ -1,6 +1,7 @@
 #pragma once
 // The window program's dialog service: every notice and question is a modal
-// QMessageBox with the caption given, owned by the window the user last
+// box of ours (a QMessageBox in the windows' colours with a painted badge
+// of its kind) with the caption given, owned by the window the user last
 // acted in (a press or a key in it), centred over that window and kept above
 // it even when that window stays on top (the floating panels do): a notice
 // can never open hidden under the panel that caused it.  The box is wide

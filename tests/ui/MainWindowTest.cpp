@@ -8,6 +8,7 @@
 #include "device/InProcessTransport.h"
 #include "editor/EditorContext.h"
 #include "ui/ChannelPanels.h"
+#include "ui/FrameGeometry.h"
 #include "ui/LockScreen.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,3 +220,102 @@ TEST(MainWindowShell, ClosingOfflineSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A page as large as the design's pages.
+QWidget* DesignSizedPage(PageBuilder&, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setMinimumSize(660, 600);
+    return page;
+}
+
+struct SizedShell {
+    QTemporaryDir modeDir;
+    ScriptedDialogs dialogs;
+    EditorContext context {dialogs, modeDir.path()};
+    ChannelPanels panels {context};
+    MainWindow window {context, panels, std::vector<PageFactory>(9, &DesignSizedPage)};
+    SizedShell()
+    {
+        window.setMinimumSize(0, 0);
+        window.show();
+        panels.startUp();
+        window.navigation().selectChannel(0);
+    }
+    QRect inWindow(const char* name)
+    {
+        QWidget* w = panels.widget(name);
+        return w ? QRect(w->mapTo(&window, QPoint(0, 0)), w->size()) : QRect();
+    }
+};
+
+} // namespace
+
+TEST(MainWindowShell, BelowItsNaturalSizeThePagesScrollAndTheBandStays)
+{
+    SizedShell s;
+    s.window.applyScreenHeight(500);  // a 1600 x 1000 screen at scale 2
+    s.window.setMinimumSize(0, 0);
+    s.window.resize(800, 500);
+    QApplication::processEvents();
+    QScrollArea* scroll = s.window.pageScroll();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    const QRect window = s.window.rect();
+    for (const char* name : {"RzBmpButton3", "RzToolButton1", "AdvGroupBox3", "AdvGroupBox1", "LinkLabel",
+                             "AdvGroupBox16", "SysMusNormalVolBar", "FormMusTabBtn", "PaneInputBtn", "AdvPanel2",
+                             "MusEQAllpassBtn"})
+        EXPECT_TRUE(window.contains(s.inWindow(name))) << name;
+    EXPECT_FALSE(s.panels.widget("AdvGroupBox13")->isVisible());  // no room for the band picture
+
+    // At the design size nothing scrolls and the picture is back.
+    s.window.applyScreenHeight(1080);
+    s.window.resize(kDesignSize);
+    QApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(s.panels.widget("AdvGroupBox13")->isVisible());
+}
+
+TEST(MainWindowShell, TheGraphTakesTheRoomOfALargerWindow)
+{
+    SizedShell s;
+    s.window.applyScreenHeight(1080);
+    s.window.resize(kDesignSize);
+    QApplication::processEvents();
+    const QSize design = s.panels.widget("Image1")->size();
+    s.window.resize(kDesignSize + QSize(300, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(s.panels.widget("Image1")->size(), design + QSize(300, 150));
+    EXPECT_EQ(s.panels.widget("MainGroupBox")->width(), 690);
+}
+
+TEST(MainWindowShell, MinimumSizeFitsTheScreen)
+{
+    SizedShell s;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int height : {600, 768, 1080}) {
+        s.window.applyScreenHeight(height);
+        EXPECT_LE(s.window.minimumWidth(), screen->availableGeometry().width());
+        EXPECT_LE(s.window.minimumHeight(), screen->availableGeometry().height());
+    }
+}
+
+TEST(MainWindowShell, ChannelButtonsCarryTheirName)
+{
+    SizedShell s;
+    // The face paints the name and picture: light pixels on the dark button.
+    QWidget* music = s.panels.widget("FormMusTabBtn");
+    ASSERT_NE(music, nullptr);
+    const QImage face = music->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            light += qGray(face.pixel(x, y)) > 140;
+    EXPECT_GT(light, 20);
+    EXPECT_GE(music->height(), 36);
+}
