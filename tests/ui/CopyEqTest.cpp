@@ -171,3 +171,22 @@ TEST_F(CopyFixture, TheDialogFollowsTheLanguage)
     EXPECT_EQ(d.applyButton()->text(), QStringLiteral("Apply"));
     EXPECT_EQ(d.targetBox(4)->text(), ChannelName(4, LanguageEnglish));
 }
+
+// Pictures of the dialog in both languages for a look on a desktop:
+// QD5_EQ_SHOTS=DIR saves them there (skipped otherwise).
+TEST_F(CopyFixture, PicturesWhenAsked)
+{
+    const QString dir = qEnvironmentVariable("QD5_EQ_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set QD5_EQ_SHOTS to a folder";
+    for (int lang : {LanguageChinese, LanguageEnglish}) {
+        h.ctx.setLanguageFlag(lang);
+        CopyEqDialog d(h.ctx, 3, &h.window);
+        d.setParts({true, true, false});
+        d.setTargets({4, 0, 18});
+        h.window.show();
+        d.show();
+        QTest::qWait(300);
+        d.grab().save(QStringLiteral("%1/copy-eq-%2.png").arg(dir, lang == LanguageEnglish ? "en" : "zh"));
+    }
+}

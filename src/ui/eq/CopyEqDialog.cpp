@@ -26,6 +26,9 @@ CopyEqDialog::CopyEqDialog(EditorContext& context, int sourceModule, QWidget* pa
     setObjectName(QStringLiteral("CopyEqDialog"));
     FloatingPanel::ApplyWindowColors(this, UiColors::Window);
     setWindowModality(Qt::WindowModal);
+    QPalette dim = palette();
+    dim.setColor(QPalette::Disabled, QPalette::ButtonText, UiColors::TextInactive);
+    setPalette(dim);
 
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(this);

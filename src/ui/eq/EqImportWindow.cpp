@@ -42,6 +42,9 @@ EqImportWindow::EqImportWindow(EditorContext& context, int module, QWidget* pare
     FloatingPanel::ApplyWindowColors(this, UiColors::Window);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    QPalette dim = palette();
+    dim.setColor(QPalette::Disabled, QPalette::ButtonText, UiColors::TextInactive);
+    setPalette(dim);
 
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
@@ -100,7 +103,7 @@ EqImportWindow::EqImportWindow(EditorContext& context, int module, QWidget* pare
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_context, &EditorContext::languageChanged, this, &EqImportWindow::retranslate);
 
-    resize(900, 640);
+    resize(1080, 680);
     retranslate();
 }
 
@@ -239,13 +242,35 @@ void EqImportWindow::fill()
                 item->setForeground(kFailedText);
             else if (row.status != EqRowStatus::Applied)
                 item->setForeground(kQuietText);
+            if (c == ColNote || c == ColAsked)
+                item->setToolTip(texts[c]);
             m_table->setItem(r, c, item);
         }
     }
     m_table->resizeColumnsToContents();
+    scrollToFailure();
     m_curves->setCurves(m_preview.requested, m_preview.box);
     m_difference->setText(differenceText());
     showStatus();
+}
+
+void EqImportWindow::scrollToFailure()
+{
+    // The first line that makes the import fail is in sight.
+    if (!m_plan)
+        return;
+    for (int r = 0; r < int(m_plan->rows.size()); ++r) {
+        if (m_plan->rows[size_t(r)].status == EqRowStatus::Failed) {
+            m_table->scrollToItem(m_table->item(r, ColNote));
+            return;
+        }
+    }
+}
+
+void EqImportWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    scrollToFailure();
 }
 
 QString EqImportWindow::differenceText() const

@@ -62,7 +62,11 @@ public slots:
     void chooseFile();
     void chooseExportFile();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void scrollToFailure();
     void retranslate();
     void fill();
     void showStatus();
