@@ -228,6 +228,12 @@ void AccessibleNames::namePictureButtons()
         SetName(b, name);
         SetTip(b, name);
     }
+    // The hidden edit that takes the focus after a channel change: a reader
+    // announces the channel there.
+    const int tab = m_panels.context().selection().PanelTab;
+    if (tab >= 0 && tab < int(AccessTexts::ChannelButtons.size()))
+        for (QWidget* sink : {static_cast<QWidget*>(table.placeholder), table.widget(QStringLiteral("Examplexx"))})
+            SetName(sink, AccessTexts::ChannelButtons[size_t(tab)].pick(lang));
     // The pictures and glyph buttons of the window frame: nothing but their
     // object name tells them apart, so they are named once by it here.
     struct Named {
