@@ -204,7 +204,7 @@ void GraphPointEditing::markerMoved(GraphMarker* marker, Qt::MouseButtons button
         }
         const bool checked = page == 0 || slot <= (rule.verticalSlots >= 0 ? rule.verticalSlots : rule.movableSlots);
         if (checked) {
-            const QWidget* bypass = m_panels.widget("EQPassLabel");
+            const QWidget* bypass = m_panels.table().bypassLabel;
             if (bypass && bypass->isVisible())
                 return;
         }
