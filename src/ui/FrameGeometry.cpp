@@ -27,6 +27,7 @@ constexpr int kChannelBarLeastWidth = 600;
 // The page area's height at the design size (the same in both layouts).
 constexpr int kDesignMainHeight = 863 - kTitleHeight - kBandHeight - 2 * kMargin;
 constexpr QSize kSmallestLayout {400, 300};
+constexpr int kWidestFirstSize = 1600;
 
 } // namespace
 
@@ -147,7 +148,15 @@ QSize MinimumShellSize(QSize available, bool compact)
     return DesignSizeFor(compact).boundedTo(available);
 }
 
-QSize InitialShellSize(QSize available, bool compact) { return MinimumShellSize(available, compact); }
+QSize InitialShellSize(QSize available, bool compact)
+{
+    QSize size = MinimumShellSize(available, compact);
+    // On a screen lower than the design the graph shares its column with the
+    // volume strip: the window takes the screen's width to give it room.
+    if (available.isValid() && available.height() < DesignSizeFor(compact).height())
+        size.setWidth(std::clamp(available.width(), size.width(), kWidestFirstSize));
+    return size;
+}
 
 QPoint CentredTopLeft(QRect available, QSize frame)
 {

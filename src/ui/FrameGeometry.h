@@ -66,7 +66,8 @@ QSize DesignSizeFor(bool compact);
 
 // The smallest window the layout is made for, and the window's minimum and
 // first size on a screen whose usable area is `available`: the design size
-// where it fits, else the screen wins.
+// where it fits, else the screen wins; on a screen lower than the design the
+// first size also takes the screen's width (up to 1600) for the graph.
 inline constexpr QSize kSmallestShell {640, 420};
 QSize MinimumShellSize(QSize available, bool compact);
 QSize InitialShellSize(QSize available, bool compact);

@@ -35,11 +35,16 @@ TEST(ShellFit, MinimumSizeNeverExceedsTheScreen)
             const QSize min = MinimumShellSize(area, compact);
             EXPECT_LE(min.width(), area.width()) << area.width() << "x" << area.height();
             EXPECT_LE(min.height(), area.height()) << area.width() << "x" << area.height();
-            EXPECT_EQ(InitialShellSize(area, compact), min);
+            const QSize first = InitialShellSize(area, compact);
+            EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(QRect(QPoint(0, 0), first)));
+            EXPECT_GE(first.width(), min.width());
+            EXPECT_EQ(first.height(), min.height());
         }
     // Where the design size fits, it is the minimum.
     EXPECT_EQ(MinimumShellSize({1920, 1040}, false), kDesignSize);
     EXPECT_EQ(MinimumShellSize({1366, 740}, true), QSize(1258, 740));
+    EXPECT_EQ(InitialShellSize({1366, 740}, true), QSize(1366, 740));
+    EXPECT_EQ(InitialShellSize({1920, 1040}, false), kDesignSize);
 }
 
 TEST(ShellFit, AreasStayInsideTheWindowOnEveryScreen)
