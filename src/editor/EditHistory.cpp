@@ -38,21 +38,6 @@ SendCost CostOfSending(int writes, LinkType link, const LinkTiming& timing)
 
 namespace {
 
-// Blocks the packets of applyEdit for one call; the values are stored and
-// signalled as usual.
-class SendSuppression {
-public:
-    explicit SendSuppression(LinkSession& s) : m_session(s), m_was(s.SendSuppressed())
-    {
-        m_session.setSendSuppressed(true);
-    }
-    ~SendSuppression() { m_session.setSendSuppressed(m_was); }
-
-private:
-    LinkSession& m_session;
-    bool m_was;
-};
-
 bool SameAddresses(const QList<ParameterChange>& a, const QList<ParameterChange>& b)
 {
     if (a.size() != b.size())
@@ -263,10 +248,9 @@ SendCost EditHistory::applyFastest(const QList<ParameterEdit>& edits, EditOrigin
     // Single writes first: they wait in the queue through the upload.
     if (!single.isEmpty())
         m_context.applyEdit(single, origin);
-    {
-        SendSuppression quiet(s);
-        m_context.applyEdit(uploadable, origin);
-    }
+    // Stored and shown with their origin, not written one by one: the
+    // upload below takes them.
+    m_context.applyEdit({}, origin, uploadable);
     s.DisCheckWindow(LinkEvent::DownloadAll);
     return cost;
 }

@@ -18,7 +18,9 @@ EditorContext::EditorContext(DialogService& dialogs, const QString& modeDirector
     m_link = std::make_unique<LinkStack>(m_store, m_view, m_selection, dialogs, timing);
     m_library = std::make_unique<ModeLibrary>(modeDirectory, m_store, dialogs);
     m_library->setLanguageSource([this] { return m_language; });
-    m_library->setUploadRequest([this](int uMode) { session().DisCheckWindow(uMode); });
+    m_library->setUploadRequest([this](ModeUpload u) {
+        session().DisCheckWindow(u == ModeUpload::HintEq ? LinkEvent::DownloadHint : LinkEvent::DownloadAll);
+    });
 
     LinkSession& s = session();
     s.setUi(this);
@@ -130,8 +132,6 @@ void EditorContext::endGesture()
         emit gestureFinished();
 }
 
-bool EditorContext::SendSuppressed() const { return m_link->session().SendSuppressed(); }
-void EditorContext::setSendSuppressed(bool on) { m_link->session().setSendSuppressed(on); }
 bool EditorContext::SessionReady() const { return m_link->session().SessionReady(); }
 QString EditorContext::lastLinkReason() const { return m_link->session().lastLinkReason(m_language); }
 

@@ -116,8 +116,6 @@ public:
     // The link's own switch that keeps its writer from sending (values are
     // still stored).  The windows never toggle it around an edit: the origin
     // of applyEdit says whether a change goes to the box.
-    bool SendSuppressed() const;
-    void setSendSuppressed(bool on);
     bool SessionReady() const;
     // Why the link went off line the last time, in the language in force
     // (empty while searching or online): a box that never answered, an

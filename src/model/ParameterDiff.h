@@ -13,7 +13,7 @@
 
 // A set of modules 0..30, bit m for module m.
 using ModuleSet = uint32_t;
-inline constexpr ModuleSet kAllModules = (ModuleSet(1) << kModuleCount) - 1;
+inline constexpr ModuleSet kEveryModule = (ModuleSet(1) << kModuleCount) - 1;
 
 constexpr ModuleSet ModuleSetOf(std::initializer_list<int> modules)
 {
@@ -35,4 +35,4 @@ constexpr ModuleSet ModuleRange(int first, int last)
 
 // The addresses (module * 256 + slot), ascending, whose values differ
 // between a and b over the transferred slots of the modules in `modules`.
-QList<int> ParameterDiff(const ParameterImage& a, const ParameterImage& b, ModuleSet modules = kAllModules);
+QList<int> ParameterDiff(const ParameterImage& a, const ParameterImage& b, ModuleSet modules = kEveryModule);

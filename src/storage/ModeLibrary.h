@@ -82,9 +82,6 @@ public:
     // written to the box (every module, or the hint EQ modules).  The link
     // ignores it unless it is online and idle.
     using UploadRequest = std::function<void(ModeUpload upload)>;
-    // The same as the number of the link's download state change (6 every
-    // module, 8 the hint EQ modules), for callers that still take one.
-    using UploadModeRequest = std::function<void(int uMode)>;
     // The LanguageFlag in force when a message is shown.
     using LanguageSource = std::function<int()>;
 
@@ -92,13 +89,6 @@ public:
 
     void setLanguageSource(LanguageSource source) { m_language = std::move(source); }
     void setUploadRequest(UploadRequest request) { m_upload = std::move(request); }
-    void setUploadRequest(UploadModeRequest request)
-    {
-        m_upload = [request = std::move(request)](ModeUpload upload) {
-            if (request)
-                request(upload == ModeUpload::HintEq ? 8 : 6);
-        };
-    }
 
     QString modeDirectory() const { return m_modeDirectory; }
     QString folder(ModeFileKind kind) const { return ModeFolderOf(m_modeDirectory, kind); }

@@ -2,7 +2,6 @@
 
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
-#include "link/Packet.h"
 #include "ui/ChannelPanels.h"
 #include "ui/DigitEntry.h"
 #include "ui/Navigation.h"
@@ -14,7 +13,6 @@
 namespace {
 
 constexpr int kSystemPasswordLength = 6;
-constexpr int kSystemPasswordAddress = Packet::CmdManagerPassword;  // 7687
 
 // Service codes of the command line: exact and case-sensitive.
 const QString kHintOnly = QStringLiteral("OPERATE5372");
@@ -161,8 +159,7 @@ bool SystemControls::checkPasswordChange()
     if (first.size() != kSystemPasswordLength || second.size() != kSystemPasswordLength)
         return false;
     if (first != password && first == second) {
-        ctx.report().ManagerPassword = first;
-        ctx.session().sendPacket(Packet::BuildStrPacket(kSystemPasswordAddress, first));
+        ctx.session().sendManagerPassword(first);
     } else if (first != second) {
         ShowNotice(ctx.dialogs(), ctx.languageFlag(), Texts::PasswordMismatch);
     }
