@@ -85,6 +85,7 @@ void SpectrumAnalyzer::drawBars(QImage& image, const GraphGeometry& g, bool lowF
     const QRgb color = kSpectrumColor.rgb();
     const int width = image.width();
     const int height = image.height();
+    const double dpr = std::max(1.0, image.devicePixelRatio());
     const int group = std::max(1, g.W / 120);
     const std::array<float, kWeightedBars>& weights = BarWeights();
     double y = g.H;
@@ -101,13 +102,16 @@ void SpectrumAnalyzer::drawBars(QImage& image, const GraphGeometry& g, bool lowF
         } else if (r > group - 3) {
             y = g.H;
         }
+        // Logical columns x and x + 1 from the bar's top down; on a
+        // high-density image each logical pixel covers dpr device pixels.
         const int top = std::max(0, RoundEven(y));
-        for (int row = top; row < std::min(g.H, height); ++row) {
+        const int rowEnd = std::min(int(std::ceil(g.H * dpr)), height);
+        const int colBegin = int(x * dpr);
+        const int colEnd = std::min(int((x + 2) * dpr), width);
+        for (int row = int(top * dpr); row < rowEnd; ++row) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-            if (x < width)
-                line[x] = color;
-            if (x + 1 < width)
-                line[x + 1] = color;
+            for (int col = colBegin; col < colEnd; ++col)
+                line[col] = color;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/GraphArea.h"
 
+#include "graph/EqGraphRenderer.h"
+
 #include "common/Language.h"
 #include "editor/EditorContext.h"
 #include "graph/GraphGeometry.h"
@@ -170,6 +172,14 @@ void GraphArea::placeAxisLabels()
     for (int j = 0; j < 10; ++j)
         m_frequencyLabels[size_t(j)]->move(RoundEven(g.FrequencyToX(kAxisFrequencies[j])) + plot.x() - 36 / 2,
                                            plot.y() + g.H);
+    // A narrow or low plot shows fewer labels rather than labels running
+    // into each other; at the design size all show.
+    const auto levels = AxisLevelLabelsShown(g.H);
+    for (size_t i = 0; i < levels.size() && i < m_levelLabels.size(); ++i)
+        m_levelLabels[i]->setVisible(levels[i]);
+    const auto frequencies = AxisFrequencyLabelsShown(g.W);
+    for (size_t j = 0; j < frequencies.size() && j < m_frequencyLabels.size(); ++j)
+        m_frequencyLabels[j]->setVisible(frequencies[j]);
 }
 
 void GraphArea::graphResized()

@@ -38,7 +38,7 @@ GraphImage::GraphImage(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     m_label->setPalette(pal);
     m_label->setAttribute(Qt::WA_TranslucentBackground);
     m_label->hide();
-    m_renderer.resize(std::max(width(), 2), std::max(height(), 2));
+    m_renderer.resize(std::max(width(), 2), std::max(height(), 2), devicePixelRatioF());
 
     m_pendingTimer.setSingleShot(true);
     m_pendingTimer.setInterval(0);
@@ -93,7 +93,7 @@ void GraphImage::PaintGraphGrid(int mode)
         m_renderer.eraseToGrid();
         return;
     }
-    m_renderer.resize(std::max(width(), 2), std::max(height(), 2));
+    m_renderer.resize(std::max(width(), 2), std::max(height(), 2), devicePixelRatioF());
 }
 
 bool GraphImage::auxFirstGroupHidden() const
@@ -248,7 +248,7 @@ void GraphImage::drawSpectrumFrame()
 
 void GraphImage::resizeEvent(QResizeEvent*)
 {
-    if (m_renderer.image().size() == size())
+    if (m_renderer.image().deviceIndependentSize().toSize() == size())
         return;
     PaintGraphGrid(1);
     emit resized();

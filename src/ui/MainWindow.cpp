@@ -15,6 +15,8 @@
 #include "ui/TitleStrip.h"
 #include "ui/UpperBand.h"
 #include "ui/WindowFrame.h"
+#include "ui/access/AccessibleNames.h"
+#include "ui/eq/EqActions.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/Palette.h"
 
@@ -27,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -155,6 +158,11 @@ void MainWindow::connectMenus()
     connect(t->auxiliary, &QAction::triggered, this, [this] { m_navigation->selectChannel(11); });
     connect(t->help, &QAction::triggered, this, &MainWindow::MenuItem7Click);
     connect(m_linkBox, &LinkBox::commandEntryToggleRequested, this, &MainWindow::toggleCommandEntry);
+    // EQ import, export and copy between channels.
+    t->deviceMenu()->addActions(CreateEqActions(m_context, this));
+    // Every bound control and picture button named for screen readers, in
+    // the language and for the channel on screen.
+    new AccessibleNames(m_panels, this);
 }
 
 void MainWindow::connectContext()
@@ -212,28 +220,11 @@ void MainWindow::layoutAreas()
     m_lock->setGeometry(m_main->rect());
     m_graphArea->setGeometry(l.graphColumn);
     m_graphArea->setGraphRect(l.graph);
-    thinAxisLabels();
     m_pictureBox->setGeometry(l.pictureBox);
     m_pictureBox->setVisible(l.pictureShown);
     m_volumes->setGeometry(l.volumeBox);
     m_pictureBox->raise();
     m_volumes->raise();
-}
-
-void MainWindow::thinAxisLabels()
-{
-    // A narrow or low plot shows fewer axis labels rather than labels
-    // running into each other; at the design size all show.  (The graph
-    // column places them; only their showing is decided here.)
-    const QSize plot = m_graphArea->graphPanel()->size();
-    const auto frequencies = AxisFrequencyLabelsShown(plot.width());
-    for (size_t j = 0; j < frequencies.size(); ++j)
-        if (auto* l = m_graphArea->findChild<QLabel*>(QStringLiteral("EQLabelX%1").arg(j + 11)))
-            l->setVisible(frequencies[j]);
-    const auto levels = AxisLevelLabelsShown(plot.height());
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (auto* l = m_graphArea->findChild<QLabel*>(QStringLiteral("EQLabelY%1").arg(i)))
-            l->setVisible(levels[i]);
 }
 
 void MainWindow::resizeEvent(QResizeEvent*)

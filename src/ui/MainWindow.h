@@ -95,7 +95,6 @@ private:
     void connectContext();
     void connectMenus();
     void layoutAreas();
-    void thinAxisLabels();
 
     EditorContext& m_context;
     ChannelPanels& m_panels;

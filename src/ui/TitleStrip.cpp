@@ -49,7 +49,8 @@ TitleStrip::TitleStrip(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     m_editButton = b.button(m_menuButtons, QStringLiteral("EditMenuBtn"), HistoryTexts::EditMenu.chinese(),
                             HistoryTexts::EditMenu.english());
     control->hide();
-    for (FlatButton* btn : {lang, device, m_editButton, control, aux}) {
+    // Edit first: the menus the window always had keep their places.
+    for (FlatButton* btn : {m_editButton, lang, device, control, aux}) {
         btn->setMinimumWidth(78);
         row->addWidget(btn);
     }
@@ -157,4 +158,9 @@ void TitleStrip::resizeEvent(QResizeEvent*)
     minimiseButton->move(x, (h - 24) / 2);
     const int menuWidth = m_menuButtons->sizeHint().width();
     m_menuButtons->setGeometry(x - 16 - menuWidth, (h - 24) / 2, menuWidth, 24);
+    // The model caption gives way to the menus on a narrow window.
+    const int captionWidth = std::max(0, std::min(330, m_menuButtons->x() - 112));
+    m_caption->setGeometry(104, 0, captionWidth, h);
+    // Shown whole or not at all (the window's title still names the box).
+    m_caption->setVisible(m_caption->fontMetrics().horizontalAdvance(m_caption->text()) <= captionWidth);
 }

@@ -41,9 +41,9 @@
 namespace {
 
 const char* const kChildVariable = "QD5_LAYOUT_WALK";
-// The accessible-name check: on once every bound control carries its
-// parameter name (QD5_LAYOUT_NAMES=1 switches it on before that).
-constexpr bool kCheckAccessibleNames = false;
+// The accessible-name check: every showing bound control carries its
+// parameter name.
+constexpr bool kCheckAccessibleNames = true;
 
 bool CheckNames()
 {

@@ -50,7 +50,13 @@ protected:
         emit box->activated(index);
     }
     void click(const char* name) { QTest::mouseClick(h.w(name), Qt::LeftButton); }
-    void runUntilOnline() { h.runFor(120000, [this] { return h.session().phase() == LinkPhase::Online; }); }
+    // Online, and the notices the link raised inside its ticks (they come
+    // up from the event loop) shown.
+    void runUntilOnline()
+    {
+        h.runFor(120000, [this] { return h.session().phase() == LinkPhase::Online; });
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(LinkWindowsTest, SearchShowsItsTextsInBothLanguagesAndTheDialogFollows)

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 FloatingPanel::FloatingPanel(const QString& objectName, const QString& zh, const QString& en, QSize client,
                              QWidget* parent)
@@ -45,8 +49,45 @@ void FloatingPanel::closeEvent(QCloseEvent* event)
     emit closedByUser();
 }
 
+void FloatingPanel::fitIntoScreen()
+{
+    QScreen* s = screen();
+    if (m_scrolling || !s)
+        return;
+    // Room for the window manager's title bar.
+    const QSize room = s->availableGeometry().size() - QSize(0, 32);
+    const QSize client = size();
+    if (client.width() <= room.width() && client.height() <= room.height())
+        return;
+    // Taller or wider than the screen (a small screen at a large scale): the
+    // contents scroll inside a panel that fits.
+    m_scrolling = true;
+    auto* inner = new QWidget;
+    ApplyWindowColors(inner, palette().color(QPalette::Window));
+    if (QLayout* l = layout())
+        inner->setLayout(l);  // takes the layout and the widgets it manages
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow())
+            continue;
+        const QPoint at = w->pos();
+        const bool shown = !w->isHidden();
+        w->setParent(inner);
+        w->move(at);
+        w->setVisible(shown);
+    }
+    inner->setFixedSize(client);
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(inner);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    setFixedSize(std::min(client.width(), room.width()), std::min(client.height(), room.height()));
+}
+
 void FloatingPanel::showEvent(QShowEvent* event)
 {
+    fitIntoScreen();
     if (!m_placed) {
         m_placed = true;
         QRect around;
@@ -54,8 +95,15 @@ void FloatingPanel::showEvent(QShowEvent* event)
             around = owner->frameGeometry();
         else if (QScreen* s = screen())
             around = s->availableGeometry();
-        if (around.isValid())
-            move(around.center() - QPoint(width() / 2, height() / 2));
+        QPoint at = around.isValid() ? around.center() - QPoint(width() / 2, height() / 2) : pos();
+        // Kept on the screen: its title bar at least stays within reach when
+        // the panel is taller than the screen (a small screen at scale 2).
+        if (QScreen* s = screen()) {
+            const QRect a = s->availableGeometry();
+            at.setX(std::clamp(at.x(), a.left(), std::max(a.left(), a.right() + 1 - width())));
+            at.setY(std::clamp(at.y(), a.top(), std::max(a.top(), a.bottom() + 1 - height())));
+        }
+        move(at);
     }
     QWidget::showEvent(event);
 }

@@ -38,5 +38,9 @@ protected:
     QLabel* caption(QWidget* parent, const QString& name, const QString& zh, const QString& en);
 
 private:
+    // A panel larger than its screen gets its contents in a scroll area.
+    void fitIntoScreen();
+
     bool m_placed = false;
+    bool m_scrolling = false;
 };
