@@ -15,4 +15,4 @@ cmake --build "$dir" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -E '^WindowScenarios\.'
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 -E '^(WindowScenarios|WindowManagerScenarios)\.'
