@@ -33,8 +33,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std::vector<PageFactory>& pages,
                        QWidget* parent)
@@ -183,6 +186,28 @@ void MainWindow::connectContext()
         m_title->commandEdit->hide();
     });
     connect(&c, &EditorContext::languageChanged, m_title, &TitleStrip::translate);
+    // Changes that did not come from a control on screen (undo and redo, a
+    // mode file, an import, a review or a compare the user sent) are shown:
+    // the template modules they touched are shown again once per pass.
+    connect(&c, &EditorContext::parametersEdited, this,
+            [this, &refresh](const QList<ParameterChange>& changes, EditOrigin origin) {
+                if (origin == EditOrigin::User || origin == EditOrigin::Refresh)
+                    return;
+                const bool armed = !m_modulesToShow.isEmpty();
+                for (const ParameterChange& ch : changes) {
+                    int shown[4];
+                    const int n = ShownAddressesOf(m_context.selection(), ch.address, shown);
+                    for (int i = 0; i < n; ++i)
+                        m_modulesToShow.insert(ModuleOfAddress(shown[i]));
+                }
+                if (armed || m_modulesToShow.isEmpty())
+                    return;
+                QTimer::singleShot(0, this, [this, &refresh] {
+                    const QSet<int> modules = std::exchange(m_modulesToShow, {});
+                    for (int module : modules)
+                        refresh.RefreshControls(module);
+                });
+            });
 }
 
 void MainWindow::toggleCommandEntry()

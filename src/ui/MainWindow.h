@@ -15,6 +15,7 @@
 
 #include <QRect>
 #include <QStringList>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -115,6 +116,10 @@ private:
     GraphArea* m_graphArea = nullptr;
     ConnectionSettings* m_connection = nullptr;
     bool m_compact = false;
+    // Template modules whose controls show again at the next event-loop
+    // pass: a change that did not come from a control (undo, a file, an
+    // import, a review) touched them.
+    QSet<int> m_modulesToShow;
     bool m_maximised = false;
     bool m_closing = false;
     bool m_placed = false;
