@@ -2,7 +2,7 @@
 // See `qd5-editor --help`; the wiring lives in EditorApp.
 
 #include "common/Language.h"
-#include "ui/EditorApp.h"
+#include "ui/shell/EditorApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>

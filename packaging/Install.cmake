@@ -62,9 +62,9 @@ if(TARGET qd5-editor)
   # Help menu: the guide beside the program (build tree), else in the
   # documentation folder.  An installed editor keeps its mode files in the
   # user's data folder, never beside the program.
-  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/MainWindow.cpp APPEND PROPERTY
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/shell/MainWindow.cpp APPEND PROPERTY
                COMPILE_DEFINITIONS "QD5_INSTALL_DOCDIR=\"${CMAKE_INSTALL_FULL_DOCDIR}\"")
-  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/EditorApp.cpp APPEND PROPERTY
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/ui/shell/EditorApp.cpp APPEND PROPERTY
                COMPILE_DEFINITIONS "QD5_INSTALL_BINDIR=\"${CMAKE_INSTALL_FULL_BINDIR}\"")
 endif()
 

@@ -2,8 +2,8 @@
 // clock in 100 ms ticks: the countdown in the caption, closing and
 // confirming at the end, and disarming on every path.
 
-#include "ui/AutoCloseMessage.h"
-#include "ui/QtDialogService.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/link/QtDialogService.h"
 
 #include <QApplication>
 #include <QMessageBox>

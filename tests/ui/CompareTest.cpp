@@ -5,13 +5,13 @@
 
 #include "editor/EditHistory.h"
 #include "editor/PendingEdits.h"
-#include "ui/ModeFileManager.h"
+#include "ui/link/ModeFileManager.h"
 #include "model/ModuleLayout.h"
 #include "storage/ModeFile.h"
 #include "storage/ModeLibrary.h"
 #include "ui/history/CompareWindow.h"
 #include "ui/history/HistoryUi.h"
-#include "ui/TitleStrip.h"
+#include "ui/shell/TitleStrip.h"
 
 #include <QAction>
 #include <QFile>

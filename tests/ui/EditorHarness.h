@@ -9,10 +9,10 @@
 #include "device/InProcessTransport.h"
 #include "editor/EditorContext.h"
 #include "link/Packet.h"
-#include "ui/ChannelPanels.h"
-#include "ui/MainWindow.h"
-#include "ui/Navigation.h"
-#include "ui/Props.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/Navigation.h"
+#include "ui/binding/Props.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "graph/EqGraphRenderer.h"
 #include "graph/SpectrumAnalyzer.h"
-#include "ui/AudioCapture.h"
+#include "ui/graph/AudioCapture.h"
 
 #include <QDir>
 #include <QProcess>

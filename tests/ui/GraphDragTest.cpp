@@ -7,10 +7,10 @@
 #include "graph/GraphGeometry.h"
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
-#include "ui/GraphArea.h"
-#include "ui/GraphImage.h"
-#include "ui/GraphMarker.h"
-#include "ui/GraphPointEditing.h"
+#include "ui/graph/GraphArea.h"
+#include "ui/graph/GraphImage.h"
+#include "ui/graph/GraphMarker.h"
+#include "ui/graph/GraphPointEditing.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,8 @@
 
 #include "graph/GraphGeometry.h"
 #include "graph/SpectrumAnalyzer.h"
-#include "ui/GraphArea.h"
-#include "ui/GraphImage.h"
+#include "ui/graph/GraphArea.h"
+#include "ui/graph/GraphImage.h"
 #include "ui/widgets/FlatButton.h"
 
 #include <QLayout>

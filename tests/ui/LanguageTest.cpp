@@ -4,8 +4,8 @@
 
 #include "WindowsHarness.h"
 
-#include "ui/LanguageSwitch.h"
-#include "ui/TitleStrip.h"
+#include "ui/language/LanguageSwitch.h"
+#include "ui/shell/TitleStrip.h"
 #include "ui/widgets/FlatButton.h"
 
 #include <QAbstractButton>

@@ -13,8 +13,8 @@
 #include "WindowsHarness.h"
 
 #include "common/Language.h"
-#include "ui/FrameGeometry.h"
-#include "ui/TitleStrip.h"
+#include "ui/shell/FrameGeometry.h"
+#include "ui/shell/TitleStrip.h"
 #include "ui/widgets/FlatButton.h"
 
 #include <QAbstractButton>

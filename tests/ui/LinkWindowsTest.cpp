@@ -5,10 +5,10 @@
 
 #include "EditorHarness.h"
 
-#include "ui/AutoCloseMessage.h"
-#include "ui/DeviceModeControls.h"
-#include "ui/LinkWindows.h"
-#include "ui/PaintedPicture.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/edit/DeviceModeControls.h"
+#include "ui/link/LinkWindows.h"
+#include "ui/widgets/PaintedPicture.h"
 #include "ui/panels/SavePanel.h"
 #include "ui/panels/StatusDialog.h"
 #include "ui/widgets/FlatButton.h"

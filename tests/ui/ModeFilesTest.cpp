@@ -6,9 +6,9 @@
 #include "EditorHarness.h"
 
 #include "storage/ModeLibrary.h"
-#include "ui/AutoCloseMessage.h"
-#include "ui/LinkWindows.h"
-#include "ui/ModeFileManager.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/link/LinkWindows.h"
+#include "ui/link/ModeFileManager.h"
 #include "ui/panels/SavePanel.h"
 #include "ui/panels/StatusDialog.h"
 #include "ui/widgets/FlatButton.h"

@@ -6,11 +6,11 @@
 // than the box's pace; the test waits for states, each wait bounded.
 
 #include "editor/EditorContext.h"
-#include "ui/AutoCloseMessage.h"
-#include "ui/ChannelPanels.h"
-#include "ui/LinkWindows.h"
-#include "ui/MainWindow.h"
-#include "ui/Navigation.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/link/LinkWindows.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/Navigation.h"
 #include "ui/panels/SavePanel.h"
 #include "ui/panels/StatusDialog.h"
 #include "ui/widgets/TypeBox.h"

@@ -5,9 +5,9 @@
 
 #include "common/DialogService.h"
 #include "editor/EditorContext.h"
-#include "ui/ChannelPanels.h"
-#include "ui/ControlBinding.h"
-#include "ui/Props.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/binding/Props.h"
 #include "ui/pages/Pages.h"
 #include "ui/panels/InputPanel.h"
 #include "ui/panels/SavePanel.h"

@@ -6,7 +6,7 @@
 #include "model/ChannelSelection.h"
 #include "model/ModuleLayout.h"
 #include "model/ParameterNames.h"
-#include "ui/ControlBinding.h"
+#include "ui/binding/ControlBinding.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 
 #include "WindowsHarness.h"
 
-#include "ui/AutoCloseMessage.h"
-#include "ui/LanguageSwitch.h"
-#include "ui/LinkWindows.h"
-#include "ui/Navigation.h"
-#include "ui/MusicMode.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/language/LanguageSwitch.h"
+#include "ui/link/LinkWindows.h"
+#include "ui/shell/Navigation.h"
+#include "ui/edit/MusicMode.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
 #include "ui/widgets/TypeBox.h"

@@ -4,7 +4,7 @@
 // labels thin out instead of running into each other.
 
 #include "graph/EqGraphRenderer.h"
-#include "ui/FrameGeometry.h"
+#include "ui/shell/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The frame rules of the borderless main window as pure functions.
 
-#include "ui/FrameGeometry.h"
+#include "ui/shell/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "EditorHarness.h"
 
-#include "ui/GraphArea.h"
-#include "ui/GraphImage.h"
-#include "ui/GraphMarker.h"
+#include "ui/graph/GraphArea.h"
+#include "ui/graph/GraphImage.h"
+#include "ui/graph/GraphMarker.h"
 #include "ui/widgets/TypeBox.h"
 
 #include <QApplication>

@@ -6,13 +6,13 @@
 
 #include "WindowsHarness.h"
 
-#include "ui/AutoCloseMessage.h"
-#include "ui/EditorOptions.h"
-#include "ui/FrameGeometry.h"
-#include "ui/LanguageSwitch.h"
-#include "ui/LinkWindows.h"
-#include "ui/QtDialogService.h"
-#include "ui/WindowFrame.h"
+#include "ui/link/AutoCloseMessage.h"
+#include "ui/shell/EditorOptions.h"
+#include "ui/shell/FrameGeometry.h"
+#include "ui/language/LanguageSwitch.h"
+#include "ui/link/LinkWindows.h"
+#include "ui/link/QtDialogService.h"
+#include "ui/shell/WindowFrame.h"
 #include "ui/widgets/ChoiceLabel.h"
 #include "ui/widgets/FlatButton.h"
 

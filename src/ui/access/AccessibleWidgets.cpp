@@ -1,7 +1,7 @@
 #include "ui/access/AccessibleWidgets.h"
 
-#include "ui/GraphMarker.h"
-#include "ui/Props.h"
+#include "ui/graph/GraphMarker.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/ChoiceLabel.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"

@@ -9,9 +9,9 @@
 #include "ui/pages/Pages.h"
 
 #include "graph/FilterTypes.h"
-#include "ui/ControlBinding.h"
-#include "ui/PageBuilder.h"
-#include "ui/Props.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/binding/PageBuilder.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/EqEdit.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/TypeBox.h"

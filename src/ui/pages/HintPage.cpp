@@ -8,8 +8,8 @@
 #include "ui/pages/PageParts.h"
 #include "ui/pages/Pages.h"
 
-#include "ui/ControlBinding.h"
-#include "ui/Props.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/TypeBox.h"
 

@@ -7,10 +7,10 @@
 
 #include "ui/pages/Pages.h"
 
-#include "ui/ControlBinding.h"
-#include "ui/PageBuilder.h"
-#include "ui/PanelHandlers.h"
-#include "ui/Props.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/binding/PageBuilder.h"
+#include "ui/edit/PanelHandlers.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
 

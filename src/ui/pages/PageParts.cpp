@@ -1,9 +1,9 @@
 #include "ui/pages/PageParts.h"
 
-#include "ui/BandFamilies.h"
-#include "ui/ControlBinding.h"
-#include "ui/PanelHandlers.h"
-#include "ui/Props.h"
+#include "ui/binding/BandFamilies.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/edit/PanelHandlers.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/Palette.h"
 

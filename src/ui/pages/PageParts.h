@@ -4,7 +4,7 @@
 // frames, and the scrolled EQ band strip with its two scroll buttons and the
 // column captions beside it.
 
-#include "ui/PageBuilder.h"
+#include "ui/binding/PageBuilder.h"
 
 #include <QString>
 #include <initializer_list>

@@ -8,10 +8,10 @@
 
 #include "ui/pages/Pages.h"
 
-#include "ui/ControlBinding.h"
-#include "ui/DigitEntry.h"
-#include "ui/PageBuilder.h"
-#include "ui/Props.h"
+#include "ui/binding/ControlBinding.h"
+#include "ui/edit/DigitEntry.h"
+#include "ui/binding/PageBuilder.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/TypeBox.h"
 #include "ui/widgets/ValuePane.h"

@@ -1,6 +1,6 @@
 #include "ui/panels/FloatingPanel.h"
 
-#include "ui/Props.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/Palette.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "ui/panels/SavePanel.h"
 
-#include "ui/ChannelPanels.h"
-#include "ui/Props.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/TypeBox.h"
 

@@ -1,9 +1,9 @@
 #include "ui/panels/SystemPanel.h"
 
-#include "ui/ChannelPanels.h"
-#include "ui/DigitEntry.h"
-#include "ui/MusicMode.h"
-#include "ui/Props.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/edit/DigitEntry.h"
+#include "ui/edit/MusicMode.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
 #include "ui/widgets/TypeBox.h"

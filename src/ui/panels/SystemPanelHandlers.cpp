@@ -6,7 +6,7 @@
 
 #include "common/BilingualTexts.h"
 #include "editor/EditorContext.h"
-#include "ui/ChannelPanels.h"
+#include "ui/binding/ChannelPanels.h"
 #include "ui/widgets/FlatButton.h"
 
 #include <QEvent>

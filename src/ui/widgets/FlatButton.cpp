@@ -1,6 +1,6 @@
 #include "ui/widgets/FlatButton.h"
 
-#include "ui/Props.h"
+#include "ui/binding/Props.h"
 #include "ui/access/AccessibleWidgets.h"
 #include "ui/widgets/FocusMark.h"
 #include "ui/widgets/Palette.h"

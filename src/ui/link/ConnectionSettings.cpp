@@ -1,0 +1,60 @@
+#include "ui/link/ConnectionSettings.h"
+
+#include "editor/EditorContext.h"
+#include "ui/binding/ChannelPanels.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+ConnectionSettings::ConnectionSettings(EditorContext& context, ChannelPanels& panels, QObject* parent)
+    : QObject(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("ConnectionSettings"));
+    m_host = panels.get<QLineEdit>("IPstrEdit");
+    m_port = panels.get<QLineEdit>("IPPortStrEdit");
+    m_ports = panels.get<QComboBox>("ComComboBox1");
+    for (QLineEdit* e : {m_host.data(), m_port.data()})
+        if (e)
+            connect(e, &QLineEdit::textEdited, this, &ConnectionSettings::targetEdited);
+    if (m_ports)
+        connect(m_ports, &QComboBox::activated, this,
+                [this](int index) { m_context.session().setSerialSelection(index); });
+    if (auto* refresh = panels.get<QAbstractButton>("ComRefreshBtn"))
+        connect(refresh, &QAbstractButton::clicked, this, &ConnectionSettings::ComRefreshBtnClick);
+}
+
+QString ConnectionSettings::host() const { return m_host ? m_host->text().trimmed() : QString(); }
+
+QString ConnectionSettings::port() const { return m_port ? m_port->text().trimmed() : QString(); }
+
+void ConnectionSettings::setTcpTarget(const QString& host, const QString& port)
+{
+    if (m_host)
+        m_host->setText(host);
+    if (m_port)
+        m_port->setText(port);
+    m_context.session().setTcpTarget(host, port);
+}
+
+void ConnectionSettings::targetEdited()
+{
+    m_context.session().setTcpTarget(host(), port());
+}
+
+void ConnectionSettings::showSerialPorts()
+{
+    if (!m_ports)
+        return;
+    LinkSession& s = m_context.session();
+    const QSignalBlocker block(m_ports);
+    m_ports->clear();
+    m_ports->addItems(s.serialPorts());
+    m_ports->setCurrentIndex(s.serialSelection());
+}
+
+void ConnectionSettings::ComRefreshBtnClick()
+{
+    m_context.session().setSerialPorts(m_context.listSerialPorts());
+    showSerialPorts();
+}

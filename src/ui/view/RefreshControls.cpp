@@ -1,0 +1,309 @@
+// The view follows the images: LoadViewImage, RefreshControls, the EQ reset,
+// the enabling of the output panel, the floating panels and the lock screen.
+
+#include "editor/EditorContext.h"
+#include "model/FixedAddresses.h"
+#include "model/ModuleLayout.h"
+#include "model/StartupContent.h"
+#include "model/ValueScales.h"
+#include "ui/binding/ChannelPanels.h"
+#include "ui/edit/MusicMode.h"
+#include "ui/binding/Props.h"
+#include "ui/view/ViewRefresh.h"
+#include "ui/widgets/ChoiceLabel.h"
+#include "ui/widgets/FlatButton.h"
+#include "ui/widgets/ParamBar.h"
+#include "ui/widgets/TypeBox.h"
+#include "ui/widgets/ValuePane.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int kInputSourceCount = 6;
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+void SetTagOf(QWidget* w, int tag)
+{
+    if (w)
+        Props::SetTag(w, tag);
+}
+
+} // namespace
+
+void ViewRefresh::LoadViewImage()
+{
+    EditorContext& ctx = m_panels.context();
+    const ChannelSelection& sel = ctx.selection();
+    const ParameterStore& store = ctx.store();
+    ViewImage& view = ctx.view();
+    ControlBindingTable& table = m_panels.table();
+
+    for (int t : kTemplateModules)
+        for (int s = 0; s < SlotCountOf(t); ++s)
+            view.set(t, s, store.at(MapToActiveChannel(sel, AddressOf(t, s))));
+    const int scene = sel.OutputScene == SceneDisco ? SceneDisco : SceneSing;
+    for (int m : {10, 14})
+        for (int s : {10, 11})
+            view.set(m, s, store.get(m + scene, s));
+
+    // A sub output limits both crossover frequencies to 0..142.
+    const bool sub = InRange(sel.ActiveOutputModule, 18, 19);
+    Props::SetHint(m_panels.widget("MainMusLevelPane"), sub ? QStringLiteral("29") : QStringLiteral("8"));
+    for (const char* name : {"MainMusHPFreBar", "MainMusLPFreBar"}) {
+        auto* bar = m_panels.get<ParamBar>(name);
+        if (!bar)
+            continue;
+        {
+            // A narrower range moves the bar: that is not an edit.
+            const QSignalBlocker quiet(bar);
+            bar->setRange(0, sub ? 142 : 360);
+        }
+        const QString kind = sub ? QStringLiteral("7") : QStringLiteral("6");
+        Props::SetHint(bar, kind);
+        Props::SetHint(table.pane(Props::Tag(bar)), kind);
+    }
+    if (sub) {
+        auto* lp = m_panels.get<ParamBar>("MainMusLPFreBar");
+        if (auto* pane = m_panels.get<ValuePane>("MainMusLPFrePane"); lp && pane)
+            pane->setText(FormatValue(KindSubCrossover, lp->value()));
+    }
+
+    // The right-channel controls of the main and surround groups.
+    int group = 0, linkSlot = 0;
+    if (InRange(sel.ActiveOutputModule, 8, 11)) {
+        group = 8;
+        linkSlot = 89;
+    } else if (InRange(sel.ActiveOutputModule, 12, 15)) {
+        group = 12;
+        linkSlot = 90;
+    }
+    if (group) {
+        SetTagOf(m_panels.widget("MainLRLinkBox"), linkSlot);
+        SetTagOf(m_panels.widget("MainRdelayBar"), (group + 2) * 256 + 10);
+        SetTagOf(m_panels.widget("MainRdelayPane"), (group + 2) * 256 + 10);
+        SetTagOf(m_panels.widget("MainRLevelBar"), (group + 2) * 256 + 11);
+        SetTagOf(m_panels.widget("MainRLevelPane"), (group + 2) * 256 + 11);
+    }
+
+    // The AUX gain fields are edited on the page on screen.
+    static const char* kFirstPage[6] = {"AUXMUSGainEdit1", "AUXMUSGainEdit2", "AUXMUSGainEdit3",
+                                        "AUXMICGainEdit1", "AUXMICGainEdit2", "AUXMICGainEdit3"};
+    static const char* kSecondPage[6] = {"AUXMUS2GainEdit1", "AUXMUS2GainEdit2", "AUXMUS2GainEdit3",
+                                         "AUXMIC2GainEdit1", "AUXMIC2GainEdit2", "AUXMIC2GainEdit3"};
+    for (int i = 0; i < 6; ++i) {
+        QWidget* edit = m_panels.widget(ctx.viewState().auxPage == 0 ? kFirstPage[i] : kSecondPage[i]);
+        if (edit)
+            table.setPrimary(21, 3 + 5 * i, edit);
+    }
+}
+
+void ViewRefresh::RefreshControls(int module)
+{
+    EditorContext& ctx = m_panels.context();
+    ChannelSelection& sel = ctx.selection();
+    EditState& es = ctx.edit();
+    ViewState& vs = ctx.viewState();
+    ViewImage& view = ctx.view();
+    ControlBindingTable& table = m_panels.table();
+    EditPath& edit = m_panels.edit();
+
+    // Everything below shows what the images hold: no control's handler
+    // runs, nothing enters the editor as an edit and nothing is sent.
+    LoadViewImage();
+    sel.OutputScene = OutputSceneFromStore(ctx.store());
+
+    for (int t : kTemplateModules) {
+        if (t != module && module != kAllModules)
+            continue;
+        for (int s = 0; s < SlotCountOf(t); ++s) {
+            QWidget* c = table.entry(t, s).primary;
+            if (!c || c == table.placeholder)
+                continue;
+            const int value = view.get(t, s);
+            if (auto* bar = qobject_cast<ParamBar*>(c)) {
+                showBar(bar, value);
+            } else if (auto* state = qobject_cast<StateButton*>(c)) {
+                state->setState(value != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+                if (state->width() == 15 || state->maximumWidth() == 15)
+                    state->setState(value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            } else if (auto* box = qobject_cast<TypeBox*>(c)) {
+                box->setItemOrNone(value);
+                QWidget* first = table.entry(t, s).choices[0];
+                if (qobject_cast<ChoiceLabel*>(first) || qobject_cast<FlatButton*>(first))
+                    edit.BandTypeChange(box, box->currentIndex(), EditOrigin::Refresh);
+            } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+                edit.showValue(e, value);
+            }
+        }
+    }
+
+    // The right-channel delay and level of the pair on screen.
+    const int ao = sel.ActiveOutputModule;
+    if (InRange(ao, 8, 15)) {
+        const int m = ao <= 11 ? 10 : 14;
+        if (auto* bar = m_panels.get<ParamBar>("MainRdelayBar"))
+            showBar(bar, view.get(m, 10));
+        if (auto* bar = m_panels.get<ParamBar>("MainRLevelBar"))
+            showBar(bar, view.get(m, 11));
+        if (auto* box = m_panels.get<TypeBox>("MainLRLinkBox"))
+            box->setItemOrNone(view.get(0, ao <= 11 ? 89 : 90));
+    }
+
+    // Link states and the operation mode from the image.
+    auto linkFrom = [](int stored, int& state) {
+        if (stored == 1)
+            state = LinkBoth;
+        else if (state == LinkBoth)
+            state = LinkLeft;
+    };
+    linkFrom(view.at(Address::MusicLink), es.MusicLink);
+    linkFrom(view.at(Address::MicLink), es.MicLink);
+    linkFrom(view.at(Address::MainLink), es.MainLink);
+    linkFrom(view.at(Address::SurroundLink), es.SurroundLink);
+    vs.manualOperation = view.at(Address::OperationMode) != 0 ? 1 : 0;
+
+    if (table.pitchBar)
+        table.pitchBar->setEnabled(table.pitchSwitch && table.pitchSwitch->currentIndex() > 0);
+
+    // The link button of the panel on screen.
+    int linkState = -1;
+    if (sel.PanelTab == TabMicA || sel.PanelTab == TabMicB)
+        linkState = es.MicLink;
+    else if (sel.PanelTab == TabMain)
+        linkState = es.MainLink;
+    else if (sel.PanelTab == TabSurround)
+        linkState = es.SurroundLink;
+    if (linkState >= 0 && linkState <= 2 && table.linkButtons[size_t(linkState)])
+        markLinkButton(table.linkButtons[size_t(linkState)]);
+
+    // EQ bypass of the panel on screen.
+    if (StateButton* bypass = table.bypassButton) {
+        const int pm = sel.PanelModule;
+        const int address = pm * 256 + FirstEqSlotOf(pm) - 1;
+        Props::SetTag(bypass, address);
+        const bool alwaysOff = pm == ModuleDynamicEq || pm == ModuleAux;
+        bypass->setState(!alwaysOff && view.at(address) != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+        const int v = toggleState(bypass);
+        if (pm >= 0 && pm < int(es.BypassState.size()))
+            es.BypassState[size_t(pm)] = v;
+        if (table.bypassLabel)
+            table.bypassLabel->setVisible(v == 1);
+    }
+
+    // System indicators.
+    // The operation mode's own handler: marks, enables the output panel and
+    // sets the curve colour; shown, so nothing is sent.
+    if (QWidget* mode = vs.manualOperation ? table.manualMode : table.autoMode)
+        AutoModeBtnClick(m_panels, mode, EditOrigin::Refresh);
+    else
+        ApplyOperationMode(m_panels, vs.manualOperation, EditOrigin::Refresh);
+    if (QWidget* g = m_panels.widget("SysHintLoadGrop"))
+        g->setVisible(view.at(Address::HintLoad) == 0);
+    auto markPair = [this](const char* zero, const char* one, int stored) {
+        if (auto* b = m_panels.get<FlatButton>(stored == 0 ? zero : one))
+            markChoice(b);
+    };
+    markPair("SysLRBtn1", "SysLRBtn2", view.at(Address::SeparateLeftRight));
+    markPair("SysPanelBtn1", "SysPanelBtn2", view.at(Address::PanelLock));
+    markPair("SysVolRunBtn1", "SysVolRunBtn2", view.at(Address::VolumeRun));
+
+    refreshModeLists();
+    refreshInputs();
+
+    m_panels.redrawAll();
+    checkLockScreen();
+}
+
+void ViewRefresh::showBar(ParamBar* bar, int value)
+{
+    // Shown, not edited: the position follows the image without running the
+    // change handler, and the pane shows the value by its kind.  Nothing is
+    // written back, so a value outside the bar's range stays in the images
+    // as the box reported it.
+    EditorContext& ctx = m_panels.context();
+    ControlBindingTable& table = m_panels.table();
+    const int old = bar->value();
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
+    }
+    const int tag = Props::Tag(bar);
+    if (bar == table.levelBar || bar == table.rightLevelBar)
+        m_panels.handlers().showOutputLevel(bar, bar->value(), old, PanelHandlers::LevelSource::Shown);
+    QWidget* pane = table.pane(tag);
+    if (auto* p = qobject_cast<ValuePane*>(pane)) {
+        // A volume pane's Hint holds its bar's last position, not a kind:
+        // it shows the position, whatever that Hint says.
+        if (tag / 256 == ModuleVolumes) {
+            p->setText(QString::number(bar->value()));
+            Props::SetHint(p, QString::number(bar->value()));
+            return;
+        }
+        const int kind = Props::HintNumber(p);
+        if (kind <= KindDynamicGain)
+            p->setText(QString::number(bar->value()));
+        else
+            m_panels.edit().showValue(p, value);
+    }
+}
+
+void ViewRefresh::ResetEqBands(int module)
+{
+    // The bands' defaults are worked out on copies of the images; the box
+    // resets the same bands on the reset command, so they are stored with
+    // it, not written.  A reset of all modules (the start-up) only shows.
+    EditorContext& ctx = m_panels.context();
+    ParameterStore after = ctx.store();
+    ViewImage scratch = ctx.view();
+    const EqResetOutcome outcome = ResetEqBandValues(after, scratch, ctx.selection(), module);
+    QList<ParameterEdit> bands;
+    for (int m = 0; m < kModuleCount; ++m)
+        for (int s = 0; s < SlotCountOf(m); ++s)
+            if (after.get(m, s) != ctx.store().get(m, s))
+                bands.append({AddressOf(m, s), after.get(m, s)});
+    QList<ParameterEdit> commands;
+    for (int address : outcome.commandAddresses)
+        commands.append({address, 1});
+    if (commands.isEmpty())
+        ctx.applyEdit(bands, EditOrigin::Refresh);
+    else
+        ctx.applyEdit(commands, EditOrigin::User, bands);
+    RefreshControls(outcome.refreshModule);
+}
+
+void ViewRefresh::SetModuleControlsEnabled(int enable, int which)
+{
+    EditorContext& ctx = m_panels.context();
+    ControlBindingTable& table = m_panels.table();
+    if (which == 255) {
+        const bool on = enable != 0;
+        for (int s = 0; s < SlotCountOf(8); ++s) {
+            const BindingEntry& e = table.entry(8, s);
+            for (QWidget* w : {e.primary, e.choices[0]})
+                if (qobject_cast<ParamBar*>(w))
+                    w->setEnabled(on);
+        }
+        for (const char* name : {"MainLevelBar", "MainRdelayBar", "OutEffGroup", "OutLimiteGroup", "OutLHPGroup",
+                                 "AdvGroupBox2"})
+            if (QWidget* w = m_panels.widget(name))
+                w->setEnabled(on);
+        if (ctx.selection().PanelModule >= 8)
+            if (QWidget* w = m_panels.widget("EQPassGrop"))
+                w->setEnabled(on);
+    }
+    QWidget* bypass = table.bypassButton;
+    QWidget* group = table.bypassGroup;
+    if (QWidget* reset = table.resetButton) {
+        const int module = bypass ? Props::Tag(bypass) / 256 : 0;
+        const bool bypassOff = module >= 0 && module < int(ctx.edit().BypassState.size())
+            && ctx.edit().BypassState[size_t(module)] == 0;
+        // The group's own flag: isEnabled() is also false while an ancestor
+        // is disabled (the lock screen), and would keep the button off after
+        // the unlock.
+        const bool groupEnabled = !group || !group->testAttribute(Qt::WA_ForceDisabled);
+        reset->setEnabled(bypassOff && groupEnabled);
+    }
+}
