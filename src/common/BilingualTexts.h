@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <array>
+
 struct BilingualText {
     const char* zh;  // UTF-8
     const char* en;
@@ -195,3 +197,86 @@ inline constexpr BilingualText EqCopyNothingChosen {"请选择目标通道和复
 // "Confirm" unless another caption is given.
 void ShowNotice(DialogService& dialogs, int languageFlag, const BilingualText& text,
                 const BilingualText& caption = Texts::NoticeCaption);
+
+// The texts of the history, the pending list and the compare and review
+// windows, (Chinese, English).
+namespace HistoryTexts {
+inline constexpr BilingualText ManyParameters {"%1 个参数", "%1 parameters"};
+inline constexpr BilingualText EditMenu {"编辑", "Edit"};
+inline constexpr BilingualText UndoItem {"撤销 %1", "Undo %1"};
+inline constexpr BilingualText UndoNothing {"撤销", "Undo"};
+inline constexpr BilingualText RedoItem {"重做 %1", "Redo %1"};
+inline constexpr BilingualText RedoNothing {"重做", "Redo"};
+inline constexpr BilingualText PendingCount {"%1 个修改未发送", "%1 unsent changes"};
+inline constexpr BilingualText PendingOne {"1 个修改未发送", "1 unsent change"};
+inline constexpr BilingualText ReviewTitle {"未发送的修改", "Unsent changes"};
+inline constexpr BilingualText ReviewIntro {"以下修改是在设备未联机时做的，设备中的值与电脑中的不同：",
+                                            "These changes were made while the box was not online; the box holds other values:"};
+inline constexpr BilingualText ReviewSend {"发送所选", "Send chosen"};
+inline constexpr BilingualText ReviewDiscard {"放弃", "Discard"};
+inline constexpr BilingualText ColumnParameter {"参数", "Parameter"};
+inline constexpr BilingualText ColumnBox {"设备中的值", "Value in the box"};
+inline constexpr BilingualText ColumnPc {"电脑中的值", "Value in the PC"};
+inline constexpr BilingualText ColumnFile {"文件中的值", "Value in the file"};
+inline constexpr BilingualText CompareWithBox {"与设备比较…", "Compare with box…"};
+inline constexpr BilingualText Compare {"比较", "Compare"};
+inline constexpr BilingualText CompareTitle {"与设备比较：%1", "Compare with box: %1"};
+inline constexpr BilingualText CompareSource {"比较对象", "Compare with"};
+inline constexpr BilingualText CompareChannel {"通道", "Channel"};
+inline constexpr BilingualText CompareAllChannels {"全部通道", "All channels"};
+inline constexpr BilingualText CompareSnapshot {"设备快照 %1", "Box snapshot %1"};
+inline constexpr BilingualText CompareTakeSnapshot {"保存设备快照", "Take box snapshot"};
+inline constexpr BilingualText CompareSend {"发送所选到设备", "Send chosen to box"};
+inline constexpr BilingualText CompareCount {"%1 个参数不同", "%1 parameters differ"};
+inline constexpr BilingualText CompareNone {"与设备没有差异", "No difference from the box"};
+inline constexpr BilingualText CompareSent {"已发送 %1 个参数，用了 %2 个数据包；整体上传需要 %3 个数据包",
+                                            "Sent %1 parameters in %2 packets; the full upload takes %3 packets"};
+inline constexpr BilingualText CompareKept {"设备未联机：所选的 %1 个值已保存，联机后提供发送",
+                                            "The box is not online: the %1 chosen values are kept and offered after connecting"};
+inline constexpr BilingualText CompareUnreadable {"无法读取模式文件 %1", "Cannot read the mode file %1"};
+inline constexpr BilingualText CompareNoFile {"没有选择模式文件", "No mode file chosen"};
+inline constexpr BilingualText StepModeFile {"载入模式文件 %1", "Load mode file %1"};
+inline constexpr BilingualText StepRecall {"调用设备模式", "Device mode recall"};
+inline constexpr BilingualText StepReview {"发送未发送的修改", "Send unsent changes"};
+inline constexpr BilingualText StepCompare {"发送与 %1 的差异", "Send differences from %1"};
+} // namespace HistoryTexts
+
+// The texts assistive technology and the tooltips read for controls whose
+// face is a picture or a glyph.
+namespace AccessTexts {
+
+// Channel buttons, by PanelTab.
+inline constexpr std::array<BilingualText, 13> ChannelButtons {{
+    {"音乐通道", "Music channel"},
+    {"动态均衡通道", "Dynamic EQ channel"},
+    {"话筒通道", "Microphone channel"},
+    {"话筒2通道", "Microphone 2 channel"},
+    {"效果通道", "Effect channel"},
+    {"主输出通道", "Main output channel"},
+    {"环绕通道", "Surround channel"},
+    {"中置/环绕通道", "Center and surround channel"},
+    {"超低音通道", "Subwoofer channel"},
+    {"提示均衡通道", "Hint EQ channel"},
+    {"录音输出通道", "Recording output channel"},
+    {"高低音", "Bass and treble"},
+    {"辅助输入通道", "AUX channel"},
+}};
+
+inline constexpr BilingualText Minimise {"最小化", "Minimise"};
+inline constexpr BilingualText Maximise {"最大化", "Maximise"};
+inline constexpr BilingualText Restore {"还原", "Restore"};
+inline constexpr BilingualText Close {"关闭", "Close"};
+inline constexpr BilingualText Linked {"设备已连接（双击：命令行）", "Box connected (double click: command line)"};
+inline constexpr BilingualText Unlinked {"设备未连接", "Box not connected"};
+inline constexpr BilingualText Logo {"QD5 数字信号处理器", "QD5 Digital Signal Processor"};
+
+// "%1" is the parameter name.
+inline constexpr BilingualText OpenList {"%1 · 展开选项", "%1 · open the list"};
+inline constexpr BilingualText StepUp {"%1 · 加一步", "%1 · step up"};
+inline constexpr BilingualText StepDown {"%1 · 减一步", "%1 · step down"};
+inline constexpr BilingualText Toggle {"%1（点击切换）", "%1 (click to switch)"};
+// "%1" the parameter name, "%2" the choice.
+inline constexpr BilingualText Choice {"%1：%2", "%1: %2"};
+inline constexpr BilingualText GraphPoint {"%1 · 曲线点", "%1 · graph point"};
+
+} // namespace AccessTexts

@@ -47,48 +47,6 @@
 class EditorContext;
 class ParameterImage;
 
-// The texts of the history, the pending list and the compare and review
-// windows, (Chinese, English).
-namespace HistoryTexts {
-inline constexpr BilingualText ManyParameters {"%1 个参数", "%1 parameters"};
-inline constexpr BilingualText EditMenu {"编辑", "Edit"};
-inline constexpr BilingualText UndoItem {"撤销 %1", "Undo %1"};
-inline constexpr BilingualText UndoNothing {"撤销", "Undo"};
-inline constexpr BilingualText RedoItem {"重做 %1", "Redo %1"};
-inline constexpr BilingualText RedoNothing {"重做", "Redo"};
-inline constexpr BilingualText PendingCount {"%1 个修改未发送", "%1 unsent changes"};
-inline constexpr BilingualText PendingOne {"1 个修改未发送", "1 unsent change"};
-inline constexpr BilingualText ReviewTitle {"未发送的修改", "Unsent changes"};
-inline constexpr BilingualText ReviewIntro {"以下修改是在设备未联机时做的，设备中的值与电脑中的不同：",
-                                            "These changes were made while the box was not online; the box holds other values:"};
-inline constexpr BilingualText ReviewSend {"发送所选", "Send chosen"};
-inline constexpr BilingualText ReviewDiscard {"放弃", "Discard"};
-inline constexpr BilingualText ColumnParameter {"参数", "Parameter"};
-inline constexpr BilingualText ColumnBox {"设备中的值", "Value in the box"};
-inline constexpr BilingualText ColumnPc {"电脑中的值", "Value in the PC"};
-inline constexpr BilingualText ColumnFile {"文件中的值", "Value in the file"};
-inline constexpr BilingualText CompareWithBox {"与设备比较…", "Compare with box…"};
-inline constexpr BilingualText Compare {"比较", "Compare"};
-inline constexpr BilingualText CompareTitle {"与设备比较：%1", "Compare with box: %1"};
-inline constexpr BilingualText CompareSource {"比较对象", "Compare with"};
-inline constexpr BilingualText CompareChannel {"通道", "Channel"};
-inline constexpr BilingualText CompareAllChannels {"全部通道", "All channels"};
-inline constexpr BilingualText CompareSnapshot {"设备快照 %1", "Box snapshot %1"};
-inline constexpr BilingualText CompareTakeSnapshot {"保存设备快照", "Take box snapshot"};
-inline constexpr BilingualText CompareSend {"发送所选到设备", "Send chosen to box"};
-inline constexpr BilingualText CompareCount {"%1 个参数不同", "%1 parameters differ"};
-inline constexpr BilingualText CompareNone {"与设备没有差异", "No difference from the box"};
-inline constexpr BilingualText CompareSent {"已发送 %1 个参数，用了 %2 个数据包；整体上传需要 %3 个数据包",
-                                            "Sent %1 parameters in %2 packets; the full upload takes %3 packets"};
-inline constexpr BilingualText CompareKept {"设备未联机：所选的 %1 个值已保存，联机后提供发送",
-                                            "The box is not online: the %1 chosen values are kept and offered after connecting"};
-inline constexpr BilingualText CompareUnreadable {"无法读取模式文件 %1", "Cannot read the mode file %1"};
-inline constexpr BilingualText CompareNoFile {"没有选择模式文件", "No mode file chosen"};
-inline constexpr BilingualText StepModeFile {"载入模式文件 %1", "Load mode file %1"};
-inline constexpr BilingualText StepRecall {"调用设备模式", "Device mode recall"};
-inline constexpr BilingualText StepReview {"发送未发送的修改", "Send unsent changes"};
-inline constexpr BilingualText StepCompare {"发送与 %1 的差异", "Send differences from %1"};
-} // namespace HistoryTexts
 struct LinkTiming;
 
 // Time a set of changes takes to reach the box one way or the other, in

@@ -7,7 +7,7 @@
 #include "ui/binding/ChannelPanels.h"
 #include "ui/graph/GraphMarker.h"
 #include "ui/binding/Props.h"
-#include "ui/access/AccessTexts.h"
+#include "common/BilingualTexts.h"
 #include "ui/widgets/ChoiceLabel.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
