@@ -79,8 +79,22 @@ TEST(ShellFit, DesignSizeKeepsTheDesignLayout)
         const ShellLayout l = ComputeShellLayout(DesignSizeFor(compact), compact);
         EXPECT_TRUE(l.pictureShown);
         EXPECT_EQ(l.mainArea.width(), 690);
-        EXPECT_EQ(l.graph.height(), 440);
+        // The compact layout's graph reaches down to the bypass group.
+        EXPECT_EQ(l.graph.height(), compact ? l.mainArea.height() - 96 : 440);
     }
+}
+
+TEST(ShellFit, PageAreaThatScrollsKeepsItsWidthAndTheGraphFillsTheColumn)
+{
+    // A 1366 x 768 laptop: the pages scroll up and down, so the page area
+    // gets its scroll bar's room and never scrolls sideways; the graph uses
+    // the column's height instead of leaving an empty area under it.
+    const ShellLayout l = ComputeShellLayout({1366, 768}, true);
+    EXPECT_EQ(l.mainArea.width(), 690 + 14);
+    EXPECT_EQ(l.graph.height(), l.mainArea.height() - 96);
+    EXPECT_GE(l.graph.width(), 300);
+    const ShellLayout design = ComputeShellLayout(DesignSizeFor(false), false);
+    EXPECT_EQ(design.mainArea.width(), 690);
 }
 
 TEST(ShellFit, GraphTakesTheRoomOfALargerWindow)

@@ -28,6 +28,9 @@ constexpr int kChannelBarLeastWidth = 600;
 constexpr int kDesignMainHeight = 863 - kTitleHeight - kBandHeight - 2 * kMargin;
 constexpr QSize kSmallestLayout {400, 300};
 constexpr int kWidestFirstSize = 1600;
+// Room for the page area's vertical scroll bar, so that a page that scrolls
+// up and down keeps its whole width and does not scroll sideways as well.
+constexpr int kScrollBarRoom = 14;
 
 } // namespace
 
@@ -96,7 +99,10 @@ ShellLayout ComputeShellLayout(QSize size, bool compact)
     const int mainTop = l.upperBand.bottom() + 1 + kMargin;
     const int mainHeight = h - mainTop - kMargin;
     const int graphColumnLeast = kGraphLeastWidth + (compact ? kVolumeWidth + 6 : 0);
-    const int mainWidth = std::clamp(w - 3 * kMargin - graphColumnLeast, kMainLeastWidth, kMainWidth);
+    // A page area lower than the pages scrolls up and down: its scroll bar
+    // gets room of its own where the graph column keeps its least width.
+    const int widest = kMainWidth + (mainHeight < kDesignMainHeight ? kScrollBarRoom : 0);
+    const int mainWidth = std::clamp(w - 3 * kMargin - graphColumnLeast, kMainLeastWidth, widest);
     l.mainArea = QRect(kMargin, mainTop, mainWidth, mainHeight);
     const int graphLeft = l.mainArea.right() + 1 + kMargin;
     l.graphColumn = QRect(graphLeft, mainTop, w - graphLeft - kMargin, mainHeight);
@@ -122,8 +128,11 @@ ShellLayout ComputeShellLayout(QSize size, bool compact)
     // The graph: its design height at the design size, every spare pixel
     // of a taller window, less in a lower one (the bypass group stays under
     // it); it takes the whole width of its column.
-    const int graphHeight =
-        std::max(kGraphLeastHeight, std::min(mainHeight - 96, 440 + std::max(0, mainHeight - kDesignMainHeight)));
+    // The compact layout has no design height to keep: the graph takes the
+    // column down to the bypass group, leaving no empty area under it.
+    const int graphHeight = compact
+        ? std::max(kGraphLeastHeight, mainHeight - 96)
+        : std::max(kGraphLeastHeight, std::min(mainHeight - 96, 440 + std::max(0, mainHeight - kDesignMainHeight)));
     if (!compact) {
         l.volumeBox = QRect(l.upperBand.left() + rightEnd + 6, l.upperBand.top() + 5, kVolumeWidth, inner);
         l.graph = QRect(0, 0, l.graphColumn.width(), graphHeight);
