@@ -11,6 +11,7 @@
 #include "ui/widgets/ValuePane.h"
 
 #include <QComboBox>
+#include <QStackedWidget>
 
 ControlBindingTable::ControlBindingTable() = default;
 
@@ -138,6 +139,8 @@ void BindControls(ControlBindingTable& table)
     table.levelBar = qobject_cast<ParamBar*>(named("MainLevelBar"));
     table.rightLevelBar = qobject_cast<ParamBar*>(named("MainRLevelBar"));
     table.musicGainBar = qobject_cast<ParamBar*>(named("MusGain1Bar"));
+    table.pages = qobject_cast<QStackedWidget*>(named("FormPageItem"));
+    table.auxPages = qobject_cast<QStackedWidget*>(named("AuxPageCtrol"));
     static const char* kSources[3] = {"SysMus", "SysMic", "SysEff"};
     for (size_t i = 0; i < 3; ++i) {
         const QString source = QString::fromLatin1(kSources[i]);

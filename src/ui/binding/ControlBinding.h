@@ -22,6 +22,7 @@
 class FlatButton;
 class ChoiceLabel;
 class QComboBox;
+class QStackedWidget;
 class ParamBar;
 class StateButton;
 
@@ -99,6 +100,8 @@ public:
     ParamBar* levelBar = nullptr;        // MainLevelBar
     ParamBar* rightLevelBar = nullptr;   // MainRLevelBar
     ParamBar* musicGainBar = nullptr;    // MusGain1Bar
+    QStackedWidget* pages = nullptr;     // FormPageItem: the channel pages
+    QStackedWidget* auxPages = nullptr;  // AuxPageCtrol: the two AUX pages
     // The system volume bars by source (music, mic, effect) and role.
     struct VolumeBars {
         ParamBar* normal = nullptr;
