@@ -280,3 +280,30 @@ inline constexpr BilingualText Choice {"%1：%2", "%1: %2"};
 inline constexpr BilingualText GraphPoint {"%1 · 曲线点", "%1 · graph point"};
 
 } // namespace AccessTexts
+
+// The keyboard: what the tooltips and assistive technology say about the
+// keys of the EQ graph and of the controls that have a shortcut.
+namespace KeyTexts {
+
+inline constexpr BilingualText Graph {"均衡曲线", "EQ graph"};
+inline constexpr BilingualText GraphKeys {
+    "Ctrl+G：用键盘操作曲线\n"
+    "Tab / Shift+Tab：下一个 / 上一个点\n"
+    "1..9、0：第 1..10 段；Alt+1..Alt+0：第 11..20 段\n"
+    "← / →：频率减 / 加一步（Shift：十步）\n"
+    "↑ / ↓：增益加 / 减一步（Shift：十步）\n"
+    "+ / -：Q 加 / 减一步\n"
+    "Esc 或 Ctrl+Tab：回到页面",
+    "Ctrl+G: the graph from the keyboard\n"
+    "Tab / Shift+Tab: next / previous point\n"
+    "1..9, 0: band 1..10; Alt+1..Alt+0: band 11..20\n"
+    "Left / Right: frequency one step down / up (Shift: ten steps)\n"
+    "Up / Down: gain one step up / down (Shift: ten steps)\n"
+    "+ / -: Q one step up / down\n"
+    "Esc or Ctrl+Tab: back to the page"};
+inline constexpr BilingualText MusicVolume {"快捷键：Q 加大，A 减小", "Keys: Q up, A down"};
+inline constexpr BilingualText MicVolume {"快捷键：W 加大，S 减小", "Keys: W up, S down"};
+inline constexpr BilingualText EffectVolume {"快捷键：E 加大，D 减小", "Keys: E up, D down"};
+inline constexpr BilingualText SpectrumPause {"P 键：暂停 / 继续频谱", "P: pause / resume the spectrum"};
+
+} // namespace KeyTexts

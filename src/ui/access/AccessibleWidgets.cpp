@@ -1,5 +1,6 @@
 #include "ui/access/AccessibleWidgets.h"
 
+#include "ui/graph/GraphImage.h"
 #include "ui/graph/GraphMarker.h"
 #include "ui/binding/Props.h"
 #include "ui/widgets/ChoiceLabel.h"
@@ -161,18 +162,75 @@ public:
     }
 };
 
-class AccessibleMarker : public QAccessibleWidget {
+// A point of the EQ graph: a slider whose value is the point's frequency
+// in hertz (read only; its text names frequency, gain and Q).  While the
+// graph has the keyboard focus the chosen point is the focused one.
+class AccessibleMarker : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit AccessibleMarker(GraphMarker* marker) : QAccessibleWidget(marker, QAccessible::Slider) {}
 
+    GraphMarker* marker() const { return static_cast<GraphMarker*>(widget()); }
+    GraphImage* graph() const { return qobject_cast<GraphImage*>(marker()->parentWidget()); }
+    const GraphEntry* entry() const
+    {
+        const GraphImage* g = graph();
+        const int e = g ? g->entryOfSlot(marker()->slot()) : -1;
+        return e >= 0 ? &g->entries()[size_t(e)] : nullptr;
+    }
+
     QString text(QAccessible::Text t) const override
     {
-        auto* marker = static_cast<GraphMarker*>(widget());
         if (t == QAccessible::Value)
-            return marker->valueText();
+            return marker()->valueText();
         if (t == QAccessible::Name)
-            return NameOr(marker, MarkerName(marker->slot()));
+            return NameOr(marker(), MarkerName(marker()->slot()));
         return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const GraphImage* g = graph();
+        const bool chosen = g && g->chosenSlot() == marker()->slot();
+        s.focusable = g && g->focusPolicy() != Qt::NoFocus;
+        s.focused = chosen && g->hasFocus();
+        s.selectable = true;
+        s.selected = chosen;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QVariant currentValue() const override
+    {
+        const GraphEntry* e = entry();
+        return e ? QVariant(e->frequency) : QVariant(0.0);
+    }
+    void setCurrentValue(const QVariant&) override {}  // moved by the keys or the mouse only
+    QVariant maximumValue() const override { return 20000.0; }
+    QVariant minimumValue() const override { return 20.0; }
+    QVariant minimumStepSize() const override { return 0.0; }
+};
+
+// The graph image: a chart whose focused child, while it has the keyboard
+// focus, is the chosen point.  Its description lists the keys.
+class AccessibleGraph : public QAccessibleWidget {
+public:
+    explicit AccessibleGraph(GraphImage* graph) : QAccessibleWidget(graph, QAccessible::Chart) {}
+
+    GraphImage* graph() const { return static_cast<GraphImage*>(widget()); }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const int slot = graph()->chosenSlot();
+        if (graph()->hasFocus() && slot >= 0)
+            return QAccessible::queryAccessibleInterface(graph()->marker(slot));
+        return QAccessibleWidget::focusChild();
     }
 };
 
@@ -242,6 +300,8 @@ QAccessibleInterface* AccessibleWidgetFactory(const QString&, QObject* object)
         return new AccessibleChoice(label);
     if (auto* marker = qobject_cast<GraphMarker*>(object))
         return new AccessibleMarker(marker);
+    if (auto* graph = qobject_cast<GraphImage*>(object))
+        return new AccessibleGraph(graph);
     if (auto* box = qobject_cast<TypeBox*>(object))
         return new AccessibleTypeBox(box);
     return nullptr;

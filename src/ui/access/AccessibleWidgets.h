@@ -3,7 +3,9 @@
 // (slider with value, range and step), value panes (text with a value),
 // painted buttons (push or toggle button, drop-down for the small buttons
 // beside a combo box), choice labels (radio button or text) and the points
-// of the EQ graph.  Each interface names its control by the control's
+// of the EQ graph (sliders whose value is the point's frequency; the
+// chosen one is the graph's focused child while the graph has the focus)
+// and the graph itself (a chart).  Each interface names its control by the control's
 // accessible name (set by AccessibleNames) and falls back on its caption.
 //
 // InstallAccessibleWidgets registers the factory once; every painted

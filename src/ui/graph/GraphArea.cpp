@@ -9,6 +9,7 @@
 #include "ui/graph/AudioCapture.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/graph/GraphImage.h"
+#include "ui/graph/GraphKeyboard.h"
 #include "ui/graph/GraphMarker.h"
 #include "ui/graph/GraphPointEditing.h"
 #include "ui/binding/Props.h"
@@ -81,6 +82,7 @@ GraphArea::GraphArea(ChannelPanels& panels, QWidget* parent) : QWidget(parent), 
         connect(m, &GraphMarker::moved, m_editing, &GraphPointEditing::markerMoved);
         connect(m, &GraphMarker::released, m_editing, &GraphPointEditing::markerReleased);
     }
+    m_keyboard = new GraphKeyboard(panels, *m_graph, *m_editing, this);
     m_graph->installEventFilter(this);
     m_graph->eqLabel()->installEventFilter(this);
     connect(m_graph, &GraphImage::resized, this, &GraphArea::graphResized);

@@ -5,7 +5,7 @@
 // its markers and EQlabel), the axis labels EQLabelY0..10 / EQLabelX11..20,
 // and the EQ bypass group (EQPassGrop: EQResetBtn, MusEQAllpassBtn,
 // EQPassLabel) below it.  It owns the 10 ms timer of the spectrum (Timer1),
-// the point editing and the sound capture.  The graph follows edits through
+// the point editing, its keyboard (GraphKeyboard) and the sound capture.  The graph follows edits through
 // the editor's signal, not through this timer.
 
 #include <QWidget>
@@ -15,6 +15,7 @@
 class AudioCapture;
 class ChannelPanels;
 class GraphImage;
+class GraphKeyboard;
 class GraphPointEditing;
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,7 @@ public:
     GraphImage* graph() const { return m_graph; }
     QWidget* graphPanel() const { return m_graphPanel; }
     GraphPointEditing& pointEditing() { return *m_editing; }
+    GraphKeyboard& keyboard() { return *m_keyboard; }
     QTimer* timer() const { return m_timer; }
     AudioCapture* capture() const { return m_capture; }
     // Places the graph: r is the area of the plot with its labels; the
@@ -59,6 +61,7 @@ private:
     QWidget* m_graphPanel = nullptr;
     GraphImage* m_graph = nullptr;
     GraphPointEditing* m_editing = nullptr;
+    GraphKeyboard* m_keyboard = nullptr;
     QGroupBox* m_spectrum = nullptr;
     QGroupBox* m_bypass = nullptr;
     StateButton* m_spectrumButton = nullptr;

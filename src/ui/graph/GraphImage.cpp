@@ -4,9 +4,12 @@
 #include "model/ModuleLayout.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/graph/GraphMarker.h"
+#include "ui/binding/Props.h"
 #include "ui/widgets/ChoiceLabel.h"
+#include "ui/widgets/EqEdit.h"
 #include "ui/widgets/Palette.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -23,6 +26,9 @@ QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals)
 GraphImage::GraphImage(ChannelPanels& panels, QWidget* parent) : QWidget(parent), m_panels(panels)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keyboard reaches the points through the image (GraphKeyboard); a
+    // click on it or on a marker gives it the focus.
+    setFocusPolicy(Qt::StrongFocus);
     for (int slot = 0; slot < kGraphEntryCount; ++slot) {
         m_markers[size_t(slot)] = new GraphMarker(slot, this);
         m_markers[size_t(slot)]->hide();
@@ -45,6 +51,69 @@ GraphImage::GraphImage(ChannelPanels& panels, QWidget* parent) : QWidget(parent)
     connect(&m_pendingTimer, &QTimer::timeout, this, &GraphImage::drawPendingBands);
     connect(&panels.context(), &EditorContext::parametersEdited, this,
             [this](const QList<ParameterChange>& changes, EditOrigin) { noteChanges(changes); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+int GraphImage::chosenSlot() const
+{
+    if (m_chosen < 0 || m_chosen >= kGraphEntryCount || m_markers[size_t(m_chosen)]->isHidden())
+        return -1;
+    return m_chosen;
+}
+
+void GraphImage::setChosenSlot(int slot)
+{
+    if (slot < -1 || slot >= kGraphEntryCount)
+        slot = -1;
+    if (slot == m_chosen)
+        return;
+    m_chosen = slot;
+    update();
+    emit chosenChanged(chosenSlot());
+}
+
+int GraphImage::entryOfSlot(int slot) const
+{
+    if (slot < 0 || slot >= kGraphEntryCount)
+        return -1;
+    if (slot < 20)
+        return slot < m_bandEntries ? slot : -1;
+    // The crossovers follow the bands: HPF first, LPF after it.
+    const int entry = m_bandEntries + (slot == kHighPassMarkerSlot ? 0 : 1);
+    return entry <= m_lastEntry ? entry : -1;
+}
+
+void GraphImage::showLabelOf(int slot)
+{
+    const int entry = entryOfSlot(slot);
+    if (entry >= 0 && m_module >= 0)
+        RedrawEqGraph(entry, m_module);
+}
+
+void GraphImage::followFocus(QWidget* now)
+{
+    auto* edit = qobject_cast<EqEdit*>(now);
+    if (!edit || m_module < 0)
+        return;
+    const int tag = Props::Tag(edit);
+    const int field = EqFieldOf(tag);
+    if (tag / 256 != m_module || field == kEqNoField)
+        return;
+    const int band = field / 256;
+    if (band >= 0 && band < 20 && band < m_bandEntries)
+        setChosenSlot(band);
+}
+
+void GraphImage::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphImage::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void GraphImage::noteChanges(const QList<ParameterChange>& changes)
@@ -157,6 +226,9 @@ void GraphImage::showLabel(int entry, int bands)
         text = QStringLiteral("LPF:") + Fixed(e.frequency, 2) + QStringLiteral("Hz");
         m = m_markers[kLowPassMarkerSlot];
     }
+    const int slot = entry < bands ? entry : (entry == bands ? kHighPassMarkerSlot : kLowPassMarkerSlot);
+    if (slot < 20 || !m_markers[size_t(slot)]->isHidden())
+        setChosenSlot(slot);
     m_label->setText(text);
     m_label->adjustSize();
     const int left = m->x() - m_label->width() / 2 + m->width() / 2;
@@ -187,6 +259,7 @@ void GraphImage::RedrawEqGraph(int selector, int module)
     const int r = LoadGraphEntries(m_entries, m_panels.context().view(), selector, module, firstHidden);
     const int bands = r % 100 + 1;
     if (full) {
+        m_bandEntries = EqBandCountOf(module) > 0 ? bands : 0;
         recordControls(module, r);
         for (int slot = 0; slot < 20; ++slot)
             m_markers[size_t(slot)]->setVisible(slot < bands && EqBandCountOf(module) > 0);
@@ -258,4 +331,24 @@ void GraphImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_renderer.image());
+    const int chosen = chosenSlot();
+    if (chosen >= 0) {
+        // A ring around the chosen point, stronger while the keys reach it.
+        const QRectF r = QRectF(m_markers[size_t(chosen)]->geometry()).adjusted(-4, -4, 4, 4);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen ring(hasFocus() ? UiColors::Accent : UiColors::TextDim);
+        ring.setWidthF(hasFocus() ? 2.0 : 1.0);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r);
+    }
+    if (hasFocus()) {
+        // The focus frame: a solid line just inside the image.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen frame(UiColors::Accent);
+        frame.setWidthF(2.0);
+        p.setPen(frame);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }

@@ -7,6 +7,11 @@
 // drawing.  It follows the editor's changes: the bands an edit touched are
 // drawn again once the events of the moment are done (one redraw however
 // many changes came).  The painting itself is EqGraphRenderer's.
+//
+// One point is the chosen one: the marker last pressed or chosen from the
+// keyboard, the entry whose values the label shows, the band whose EQ edit
+// took the focus on the page.  It is ringed on the image; with the keyboard
+// focus (GraphKeyboard) the image shows a focus frame.
 
 #include "graph/EqGraphRenderer.h"
 #include "graph/GraphEntries.h"
@@ -59,6 +64,14 @@ public:
     QWidget* gainControl(int slot) const;
     int redrawCount() const { return m_redraws; }
 
+    // The chosen point: a marker slot 0..21 whose marker shows, or -1.
+    int chosenSlot() const;
+    void setChosenSlot(int slot);
+    // The label of the entry a marker slot stands for, as after its edit.
+    void showLabelOf(int slot);
+    // The entry of the graph table a marker slot stands for (-1: none).
+    int entryOfSlot(int slot) const;
+
     // Set by the point editing while a marker is dragged: redraws leave the
     // markers where the mouse put them.
     void setDragging(bool on) { m_dragging = on; }
@@ -79,10 +92,14 @@ public:
 signals:
     // The image got a new size (the axis labels and drag steps follow).
     void resized();
+    // Another point became the chosen one (-1: none).
+    void chosenChanged(int slot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool auxFirstGroupHidden() const;
@@ -93,6 +110,8 @@ private:
     // The bands of the module on screen a change touched wait for one redraw.
     void noteChanges(const QList<ParameterChange>& changes);
     void drawPendingBands();
+    // The page's EQ edit that took the focus makes its band the chosen point.
+    void followFocus(QWidget* now);
 
     ChannelPanels& m_panels;
     EqGraphRenderer m_renderer;
@@ -105,6 +124,8 @@ private:
     QLabel* m_label = nullptr;
     int m_module = -1;
     int m_lastEntry = -1;
+    int m_bandEntries = 0;  // entries before the crossovers
+    int m_chosen = -1;
     QList<int> m_pendingBands;  // in the order of the changes; the last one shows its label
     QTimer m_pendingTimer;
     int m_redraws = 0;

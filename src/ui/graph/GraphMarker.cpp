@@ -37,6 +37,11 @@ void GraphMarker::paintEvent(QPaintEvent*)
 void GraphMarker::mousePressEvent(QMouseEvent* event)
 {
     emit pressed(this, event->button(), event->position().toPoint());
+    // A press on a point gives the graph the keyboard (the band's edit took
+    // it on the way, as the current edit of the wheel).
+    QWidget* graph = parentWidget();
+    if (graph && (graph->focusPolicy() & Qt::ClickFocus) && graph->isEnabled())
+        graph->setFocus(Qt::MouseFocusReason);
 }
 
 void GraphMarker::mouseMoveEvent(QMouseEvent* event)

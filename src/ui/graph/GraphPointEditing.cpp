@@ -5,14 +5,17 @@
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
 #include "ui/binding/ChannelPanels.h"
+#include "ui/binding/Props.h"
 #include "ui/graph/GraphImage.h"
 #include "ui/graph/GraphMarker.h"
 #include "ui/widgets/ChoiceLabel.h"
 #include "ui/widgets/EqEdit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,7 +83,7 @@ void GraphPointEditing::computeDragParameters()
 
 int GraphPointEditing::pageIndex() const
 {
-    auto* pages = m_panels.get<QStackedWidget>("FormPageItem");
+    const QStackedWidget* pages = m_panels.table().pages;
     return pages ? pages->currentIndex() : -1;
 }
 
@@ -88,7 +91,7 @@ bool GraphPointEditing::blockedA() const
 {
     if (pageIndex() != kPageAux)
         return false;
-    auto* auxPages = m_panels.get<QStackedWidget>("AuxPageCtrol");
+    const QStackedWidget* auxPages = m_panels.table().auxPages;
     return !auxPages || auxPages->currentIndex() < 0;
 }
 
@@ -103,28 +106,46 @@ void GraphPointEditing::setDragging(bool on)
     m_image.setDragging(on);
 }
 
-void GraphPointEditing::selectBandEdit(int slot, int field)
+int GraphPointEditing::bandFieldAddress(int slot, int field) const
 {
     EditorContext& ctx = m_panels.context();
     const int module = ctx.selection().PanelModule;
-    int address = 0;
-    if (module == ModuleDynamicEq) {
-        address = ModuleDynamicEq * 256 + 2 + slot * 10 + field;
-    } else {
-        const ControlBindingTable& table = m_panels.table();
-        const int kind = PanelKindOf(module);
-        const ChoiceLabel* label = (module == 7 && slot < 7) ? table.rvbPointLabels[size_t(slot)]
-                                                              : table.pointLabel(kind, slot);
-        if (!label)
-            return;
-        const int k = NumberIn(label->text());
-        if (k < 1)
-            return;
-        address = module * 256 + FirstEqSlotOf(module) + (k - 1) * 5 + field;
-    }
+    if (module == ModuleDynamicEq)
+        return ModuleDynamicEq * 256 + 2 + slot * 10 + field;
+    const ControlBindingTable& table = m_panels.table();
+    const int kind = PanelKindOf(module);
+    const ChoiceLabel* label = (module == 7 && slot < 7) ? table.rvbPointLabels[size_t(slot)]
+                                                          : table.pointLabel(kind, slot);
+    if (!label)
+        return 0;
+    const int k = NumberIn(label->text());
+    if (k < 1)
+        return 0;
+    return module * 256 + FirstEqSlotOf(module) + (k - 1) * 5 + field;
+}
+
+void GraphPointEditing::selectBandEdit(int slot, int field)
+{
+    const int address = bandFieldAddress(slot, field);
+    if (address <= 0)
+        return;
     auto* edit = qobject_cast<EqEdit*>(m_panels.table().primary(address));
     if (edit && edit->isEnabled())
         emit edit->clicked();  // the shared click handler, with the edit as sender
+}
+
+void GraphPointEditing::pageRule(int slot, int page, bool* horizontal, bool* vertical, bool* checked) const
+{
+    *horizontal = *vertical = true;
+    *checked = false;
+    if (page < 0 || page >= 9 || page == kPageSystem)
+        return;
+    const PageRule rule = kPageRules[page];
+    if (rule.verticalSlots >= 0 && slot > rule.verticalSlots)
+        *vertical = false;
+    if (rule.movableSlots >= 0 && slot > rule.movableSlots)
+        *horizontal = *vertical = false;
+    *checked = page == 0 || slot <= (rule.verticalSlots >= 0 ? rule.verticalSlots : rule.movableSlots);
 }
 
 void GraphPointEditing::markerPressed(GraphMarker* marker, Qt::MouseButton button, QPoint pos)
@@ -139,6 +160,7 @@ void GraphPointEditing::markerPressed(GraphMarker* marker, Qt::MouseButton butto
         return;
     m_qMode = false;
     const int slot = m_markerSlot;
+    m_image.setChosenSlot(slot);
     const int module = m_panels.context().selection().PanelModule;
     if (button == Qt::LeftButton) {
         if (blockedB()) {
@@ -194,20 +216,18 @@ void GraphPointEditing::markerMoved(GraphMarker* marker, Qt::MouseButtons button
         return;
     const int slot = m_markerSlot;
     const int page = pageIndex();
-    if (page >= 0 && page < 9 && page != kPageSystem) {
-        const PageRule rule = kPageRules[page];
-        if (rule.verticalSlots >= 0 && slot > rule.verticalSlots)
-            dy = 0;
-        if (rule.movableSlots >= 0 && slot > rule.movableSlots) {
-            dx = 0;
-            dy = 0;
-        }
-        const bool checked = page == 0 || slot <= (rule.verticalSlots >= 0 ? rule.verticalSlots : rule.movableSlots);
-        if (checked) {
-            const QWidget* bypass = m_panels.table().bypassLabel;
-            if (bypass && bypass->isVisible())
-                return;
-        }
+    bool horizontal = true;
+    bool vertical = true;
+    bool checked = false;
+    pageRule(slot, page, &horizontal, &vertical, &checked);
+    if (!horizontal)
+        dx = 0;
+    if (!vertical)
+        dy = 0;
+    if (checked) {
+        const QWidget* bypass = m_panels.table().bypassLabel;
+        if (bypass && bypass->isVisible())
+            return;
     }
 
     const GraphGeometry& g = m_image.geometry();
@@ -322,4 +342,103 @@ void GraphPointEditing::labelReleased()
     m_qMode = false;
     setDragging(false);
     closeGesture();
+}
+
+GraphPointEditing::Moves GraphPointEditing::movesOf(int slot) const
+{
+    Moves m;
+    if (!m_ready || slot < 0 || slot >= kGraphEntryCount || blockedA() || blockedB())
+        return m;
+    const GraphMarker* marker = m_image.marker(slot);
+    if (!marker || marker->isHidden())
+        return m;
+    bool horizontal = true;
+    bool vertical = true;
+    bool checked = false;
+    pageRule(slot, pageIndex(), &horizontal, &vertical, &checked);
+    const QWidget* bypass = m_panels.table().bypassLabel;
+    if (checked && bypass && bypass->isVisible())
+        horizontal = vertical = false;
+    // A crossover has a frequency only.
+    m.horizontal = horizontal && m_image.frequencyControl(slot);
+    m.vertical = vertical && slot < 20 && m_image.gainControl(slot);
+    if (slot < 20) {
+        const int address = bandFieldAddress(slot, EqFieldQ);
+        auto* edit = address > 0 ? qobject_cast<EqEdit*>(m_panels.table().primary(address)) : nullptr;
+        m.q = edit && edit->isEnabled();
+    }
+    return m;
+}
+
+bool GraphPointEditing::choosePoint(int slot)
+{
+    if (!m_ready || slot < 0 || slot >= kGraphEntryCount || blockedA() || m_dragging || m_qMode)
+        return false;
+    const GraphMarker* marker = m_image.marker(slot);
+    if (!marker || marker->isHidden())
+        return false;
+    m_image.setChosenSlot(slot);
+    if (slot < 20 && !blockedB())
+        selectBandEdit(slot, EqFieldFreq);
+    m_image.showLabelOf(slot);
+    return true;
+}
+
+bool GraphPointEditing::stepPoint(int slot, int frequencySteps, int gainSteps, int qSteps)
+{
+    if (m_dragging || m_qMode)
+        return false;
+    const Moves moves = movesOf(slot);
+    EditorContext& ctx = m_panels.context();
+    const ViewImage& view = ctx.view();
+    EditPath& edit = m_panels.edit();
+
+    if (qSteps != 0) {
+        if (!moves.q)
+            return false;
+        auto* qEdit = qobject_cast<EqEdit*>(m_panels.table().primary(bandFieldAddress(slot, EqFieldQ)));
+        if (!qEdit)
+            return false;
+        const int tag = Props::Tag(qEdit);
+        const int current = view.at(edit.ResolveQSlot(tag));
+        const int field = EqFieldOf(tag);
+        const int type = view.at(tag - (field == kEqNoField ? 0 : field % 256));
+        const int wanted = int(ClampToKind(KindEqQ, current + qSteps, type));
+        if (wanted == current)
+            return false;
+        edit.ApplyControlValue(qEdit, kStepSet, EditOrigin::User, wanted);
+        return true;
+    }
+
+    QWidget* frequency = moves.horizontal ? m_image.frequencyControl(slot) : nullptr;
+    QWidget* gain = moves.vertical ? m_image.gainControl(slot) : nullptr;
+    if (frequencySteps == 0)
+        frequency = nullptr;
+    if (gainSteps == 0)
+        gain = nullptr;
+    if (!frequency && !gain)
+        return false;
+    // The drag's commit, from the values the box holds now.
+    m_editedSlot = slot;
+    m_committedFrequency = m_frequencyIndex = frequency ? float(view.at(Props::Tag(frequency))) : 0.f;
+    m_committedGain = m_gainIndex = gain ? float(view.at(Props::Tag(gain))) : 0.f;
+    if (frequency) {
+        const int kind = Props::HintNumber(frequency);
+        m_frequencyIndex = float(ClampToKind(kind, m_frequencyIndex + frequencySteps));
+    }
+    if (gain) {
+        const int kind = Props::HintNumber(gain);
+        int step = 1;
+        // The AUX page steps its gains by the step its gain step box shows.
+        if (kind == KindEqGain && ctx.selection().PanelModule == ModuleAux && m_panels.table().auxGainStep)
+            step = std::max(0, m_panels.table().auxGainStep->currentIndex()) + 1;
+        double wanted = ClampToKind(kind, m_gainIndex + double(gainSteps) * step);
+        if (pageIndex() == kPageDynamicEq && kind == KindEqGain)
+            wanted = std::max(wanted, ParseDisplayValue(KindEqGain, kDynamicEqLowestDb));
+        m_gainIndex = float(wanted);
+    }
+    if (m_frequencyIndex == m_committedFrequency && m_gainIndex == m_committedGain)
+        return false;
+    commit();
+    return true;
 }

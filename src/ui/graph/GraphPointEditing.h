@@ -53,6 +53,23 @@ public:
     // EQlabelMouseUp (EQlabel and EQPassLabel).
     void labelReleased();
 
+    // The keyboard's way to the same edits.  choosePoint makes a point the
+    // chosen one as a left press on its marker does (a band's frequency edit
+    // becomes the current edit; a crossover shows its label) without
+    // dragging.  stepPoint moves the point by whole steps of its controls -
+    // frequency index, gain index, Q index - through the drag's commit (the
+    // Q through its edit), under the same blocking conditions and page rules
+    // as a drag; false when nothing could move.
+    bool choosePoint(int slot);
+    bool stepPoint(int slot, int frequencySteps, int gainSteps, int qSteps);
+    // Which ways the point of `slot` may move on the page on screen now.
+    struct Moves {
+        bool horizontal = false;
+        bool vertical = false;
+        bool q = false;
+    };
+    Moves movesOf(int slot) const;
+
 private:
     int pageIndex() const;
     bool blockedA() const;
@@ -61,6 +78,12 @@ private:
     // Makes the band's edit of `field` (1 frequency, 3 Q) the current edit
     // as a click on it would.
     void selectBandEdit(int slot, int field);
+    // The template address of field `field` of the band a band marker
+    // stands for (the number on its point label); 0 when there is none.
+    int bandFieldAddress(int slot, int field) const;
+    // The page rules of a drag for a marker slot: whether it moves
+    // horizontally, vertically, and whether the bypass notice stops it.
+    void pageRule(int slot, int page, bool* horizontal, bool* vertical, bool* checked) const;
     // The gesture of the editor context a press opens and a release closes.
     void openGesture();
     void closeGesture();
