@@ -8,6 +8,7 @@
 #include "editor/EditorContext.h"
 #include "model/ModuleLayout.h"
 #include "ui/binding/BandFamilies.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/ControlBinding.h"
 #include "ui/binding/Props.h"
@@ -118,7 +119,8 @@ TEST_F(PagesA, BarsCarryAddressRangeAndPaneKind)
         auto* pane = qobject_cast<ValuePane*>(w(c.pane));
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(Props::Tag(pane), c.address);
-        EXPECT_EQ(Props::HintNumber(pane), c.kind);
+        EXPECT_EQ(BoundControl::of(pane).kind, c.kind);
+        EXPECT_EQ(BoundControl::of(pane).role, ControlRole::ValuePane);
         EXPECT_EQ(table().pane(c.address), pane);
     }
 }
@@ -153,7 +155,13 @@ TEST_F(PagesA, BoxesAndButtonsCarryAddressItemsAndPairs)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Props::Tag(box), c.address);
         EXPECT_EQ(box->count(), c.items);
-        EXPECT_EQ(Props::Hint(box), QString::fromLatin1(c.hint));
+        // hint: "20" a high-pass type box (or a two-item link box), "21" a low-pass one, "" a plain value.
+        const QLatin1String hint(c.hint);
+        const ControlRole role = hint.isEmpty()                ? ControlRole::Value
+                                 : hint == QLatin1String("21") ? ControlRole::LowPassType
+                                 : c.items == 2                ? ControlRole::LinkBox
+                                                               : ControlRole::HighPassType;
+        EXPECT_EQ(BoundControl::of(box).role, role);
         EXPECT_EQ(table().primary(c.address), box);
         if (c.button) {
             auto* button = qobject_cast<FlatButton*>(w(c.button));
@@ -204,7 +212,8 @@ TEST_F(PagesA, EveryBandFieldIsBoundToItsFamily)
                 ASSERT_NE(label, nullptr);
                 EXPECT_EQ(label->objectName(), QString::fromLatin1(n.typeLabels[size_t(i)]) + no);
                 EXPECT_EQ(Props::Tag(label), type);
-                EXPECT_EQ(Props::Hint(label), QString::number(i));
+                EXPECT_EQ(BoundControl::of(label).index, i);
+                EXPECT_EQ(BoundControl::of(label).role, ControlRole::BandTypeCell);
             }
             const int freq = type + 1, gain = type + 2, q = type + 3, shelf = type + 4;
             auto* fre = qobject_cast<EqEdit*>(table().primary(freq));
@@ -218,9 +227,9 @@ TEST_F(PagesA, EveryBandFieldIsBoundToItsFamily)
             EXPECT_EQ(Props::Tag(fre), freq);
             EXPECT_EQ(Props::Tag(gainEdit), gain);
             EXPECT_EQ(Props::Tag(qEdit), shelf);  // the last place visited
-            EXPECT_EQ(Props::Hint(fre), QStringLiteral("2"));
-            EXPECT_EQ(Props::Hint(gainEdit), QStringLiteral("3"));
-            EXPECT_EQ(Props::Hint(qEdit), QStringLiteral("4"));
+            EXPECT_EQ(BoundControl::of(fre).kind, KindEqFrequency);
+            EXPECT_EQ(BoundControl::of(gainEdit).kind, KindEqGain);
+            EXPECT_EQ(BoundControl::of(qEdit).kind, KindEqQ);
             auto* gainBar = qobject_cast<ParamBar*>(table().choice(gain, 0));
             ASSERT_NE(gainBar, nullptr);
             EXPECT_EQ(gainBar->objectName(), QString::fromLatin1(n.gainBar) + no);
@@ -236,7 +245,7 @@ TEST_F(PagesA, EveryBandFieldIsBoundToItsFamily)
     const char* firstLabels[4] = {"MusBYBtn1", "MusPEQBtn1", "MusLSQBtn1", "MusHSQBtn1"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Props::Tag(w(firstLabels[i])), 10);
-        EXPECT_EQ(Props::Hint(w(firstLabels[i])), QString::number(i));
+        EXPECT_EQ(BoundControl::of(w(firstLabels[i])).index, i);
     }
     EXPECT_EQ(table().primary(A(3, 18)), w("MicQEdit1"));
     EXPECT_EQ(table().primary(A(3, 19)), w("MicQEdit1"));
@@ -278,7 +287,7 @@ TEST_F(PagesA, ExactlyTheMappedSlotsAreBound)
                 continue;
             }
             ASSERT_NE(primary, nullptr);
-            const bool qField = qobject_cast<EqEdit*>(primary) && Props::Hint(primary) == QStringLiteral("4");
+            const bool qField = qobject_cast<EqEdit*>(primary) && BoundControl::of(primary).kind == KindEqQ;
             EXPECT_EQ(Props::Tag(primary), qField ? (EqFieldOf(A(m, s)) % 256 == EqFieldQ ? A(m, s + 1)
                                                                                             : A(m, s))
                                                   : A(m, s));

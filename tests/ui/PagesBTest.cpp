@@ -6,6 +6,7 @@
 #include "common/DialogService.h"
 #include "editor/EditorContext.h"
 #include "ui/binding/ChannelPanels.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ControlBinding.h"
 #include "ui/binding/Props.h"
 #include "ui/pages/Pages.h"
@@ -142,10 +143,22 @@ TEST_F(PagesB, BarsAreBoundWithRangeAndPaneKind)
     }
 }
 
+// The binding of a control in the words of the table below.
+static QString BindingText(const BoundControl& b)
+{
+    switch (b.role) {
+    case ControlRole::HighPassType: return QStringLiteral("high-pass");
+    case ControlRole::LowPassType: return QStringLiteral("low-pass");
+    case ControlRole::LinkBox: return QStringLiteral("link");
+    case ControlRole::ChoiceButton: return QStringLiteral("choice %1").arg(b.index);
+    default: return QStringLiteral("kind %1").arg(int(b.kind));
+    }
+}
+
 struct TagCase {
     const char* name;
     int tag;
-    const char* hint;  // nullptr: not checked
+    const char* binding;  // "kind N", "choice N", "high-pass", "low-pass", "link"; nullptr: not checked
 };
 
 TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
@@ -155,27 +168,27 @@ TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
         // Output page.
         {"MainMusPhaseBtn", A(8, 1), nullptr}, {"MainMicPhaseBtn", A(8, 3), nullptr},
         {"MainEchoAPhaseBtn", A(8, 5), nullptr}, {"MainRvbPhaseBtn", A(8, 9), nullptr},
-        {"MainHPTypeBox", A(8, 16), "20"}, {"MainLPTypeBox", A(8, 18), "21"},
-        {"MainLRLinkBox", A(0, 90), "20"},   // bound at 89 and 90, the last place wins
-        {"MainFreEdit1", A(8, 22), "2"}, {"MainGainEdit10", A(8, 68), "3"}, {"MainQEdit10", A(8, 70), "4"},
+        {"MainHPTypeBox", A(8, 16), "high-pass"}, {"MainLPTypeBox", A(8, 18), "low-pass"},
+        {"MainLRLinkBox", A(0, 90), "link"},   // bound at 89 and 90, the last place wins
+        {"MainFreEdit1", A(8, 22), "kind 2"}, {"MainGainEdit10", A(8, 68), "kind 3"}, {"MainQEdit10", A(8, 70), "kind 4"},
         {"OutMuteBtn", 0, nullptr}, {"OutRMuteBtn", 0, nullptr},
         // AUX page: limits, tone bands, current gains, hidden settings.
-        {"AUXMUSBassMaxAddEdit", A(21, 31), "27"}, {"AUXMUSBassMaxDecEdit", A(21, 32), "28"},
-        {"AUXMUSMidMaxAddEdit", A(21, 33), "27"}, {"AUXMUSMidMaxDecEdit", A(21, 34), "28"},
-        {"AUXMUSHighMaxAddEdit", A(21, 35), "27"}, {"AUXMUSHighMaxDecEdit", A(21, 36), "28"},
-        {"AUXMICBassMaxAddEdit", A(21, 37), "27"}, {"AUXMICBassMaxDecEdit", A(21, 38), "28"},
-        {"AUXMICMidMaxAddEdit", A(21, 39), "27"}, {"AUXMICMidMaxDecEdit", A(21, 40), "28"},
-        {"AUXMICHighMaxAddEdit", A(21, 41), "27"}, {"AUXMICHighMaxDecEdit", A(21, 42), "28"},
-        {"AUXMUSGainEdit1", A(21, 3), "3"}, {"AUXMICFreEdit1", A(21, 17), "2"}, {"AUXMICQEdit3", A(21, 30), "4"},
-        {"AUXMUS2GainEdit1", A(21, 3), "3"}, {"AUXMIC2GainEdit3", A(21, 28), "3"},
-        {"AUXGainBox", A(21, 0), nullptr}, {"MusHP2TypeBox", A(0, 91), "20"},
-        {"SysVolRunBtn1", A(25, 9), "0"}, {"SysVolRunBtn2", A(25, 9), "1"},
-        {"SysLRBtn1", A(30, 3), "0"}, {"SysLRBtn2", A(30, 3), "1"},
+        {"AUXMUSBassMaxAddEdit", A(21, 31), "kind 27"}, {"AUXMUSBassMaxDecEdit", A(21, 32), "kind 28"},
+        {"AUXMUSMidMaxAddEdit", A(21, 33), "kind 27"}, {"AUXMUSMidMaxDecEdit", A(21, 34), "kind 28"},
+        {"AUXMUSHighMaxAddEdit", A(21, 35), "kind 27"}, {"AUXMUSHighMaxDecEdit", A(21, 36), "kind 28"},
+        {"AUXMICBassMaxAddEdit", A(21, 37), "kind 27"}, {"AUXMICBassMaxDecEdit", A(21, 38), "kind 28"},
+        {"AUXMICMidMaxAddEdit", A(21, 39), "kind 27"}, {"AUXMICMidMaxDecEdit", A(21, 40), "kind 28"},
+        {"AUXMICHighMaxAddEdit", A(21, 41), "kind 27"}, {"AUXMICHighMaxDecEdit", A(21, 42), "kind 28"},
+        {"AUXMUSGainEdit1", A(21, 3), "kind 3"}, {"AUXMICFreEdit1", A(21, 17), "kind 2"}, {"AUXMICQEdit3", A(21, 30), "kind 4"},
+        {"AUXMUS2GainEdit1", A(21, 3), "kind 3"}, {"AUXMIC2GainEdit3", A(21, 28), "kind 3"},
+        {"AUXGainBox", A(21, 0), nullptr}, {"MusHP2TypeBox", A(0, 91), "high-pass"},
+        {"SysVolRunBtn1", A(25, 9), "choice 0"}, {"SysVolRunBtn2", A(25, 9), "choice 1"},
+        {"SysLRBtn1", A(30, 3), "choice 0"}, {"SysLRBtn2", A(30, 3), "choice 1"},
         {"SysMode3Box", 0, nullptr},
         // System page and panels.
-        {"SysUserBtn", A(30, 8), "0"}, {"SysManagerBtn", A(30, 8), "1"},
-        {"SysRemoteBtn2", 0, "1"}, {"SysRemoteBtn1", 0, "0"},
-        {"SysLockBox", A(30, 4), nullptr}, {"SysPanelBtn1", A(30, 4), "0"}, {"SysPanelBtn2", A(30, 4), "1"},
+        {"SysUserBtn", A(30, 8), "choice 0"}, {"SysManagerBtn", A(30, 8), "choice 1"},
+        {"SysRemoteBtn2", 0, nullptr}, {"SysRemoteBtn1", 0, nullptr},
+        {"SysLockBox", A(30, 4), nullptr}, {"SysPanelBtn1", A(30, 4), "choice 0"}, {"SysPanelBtn2", A(30, 4), "choice 1"},
         {"SysModeBox", A(30, 2), nullptr},
         {"AutoModeBtn", 85, nullptr}, {"ManulModeBtn", 85, nullptr}, {"SingModeBtn", 86, nullptr},
         {"DiscoModeBtn", 86, nullptr},
@@ -185,8 +198,8 @@ TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
         QWidget* control = w(c.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(Props::Tag(control), c.tag);
-        if (c.hint) {
-            EXPECT_EQ(Props::Hint(control), QLatin1String(c.hint));
+        if (c.binding) {
+            EXPECT_EQ(BindingText(BoundControl::of(control)), QLatin1String(c.binding));
         }
     }
     const ControlBindingTable& t = panels.table();

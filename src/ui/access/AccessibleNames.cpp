@@ -4,6 +4,7 @@
 #include "model/ChannelSelection.h"
 #include "model/ModuleLayout.h"
 #include "model/ParameterNames.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/graph/GraphMarker.h"
 #include "ui/binding/Props.h"
@@ -172,7 +173,7 @@ void AccessibleNames::nameBindings()
                     continue;
                 if (auto* label = qobject_cast<ChoiceLabel*>(w)) {
                     label->setChoice(true);
-                    const QString choice = ParameterValueText(device, Props::HintNumber(label), lang);
+                    const QString choice = ParameterValueText(device, BoundControl::of(label).index, lang);
                     const QString text = Fill(AccessTexts::Choice, lang, name, choice);
                     SetName(label, text);
                     SetTip(label, text);

@@ -2,7 +2,9 @@
 
 #include "graph/FilterTypes.h"
 #include "model/ModuleLayout.h"
+#include "model/ParameterStore.h"
 #include "ui/binding/BandFamilies.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ControlBinding.h"
 #include "ui/edit/PanelHandlers.h"
 #include "ui/binding/Props.h"
@@ -22,6 +24,33 @@
 namespace {
 
 QString numbered(const char* base, int n) { return QString::fromLatin1(base) + QString::number(n); }
+
+// Attaches the binding of a control bound at (module, slot).
+void Bind(QObject* o, int module, int slot, ValueKind kind, ControlRole role, int index = 0)
+{
+    BoundControl::attach(o, {AddressOf(module, slot), kind, role, index});
+}
+
+ControlRole RoleOfBar(BarRole role)
+{
+    switch (role) {
+    case BarRole::MasterVolume: return ControlRole::VolumeNormal;
+    case BarRole::StartVolume: return ControlRole::VolumeStart;
+    case BarRole::MaxVolume:
+    case BarRole::SystemVolume: return ControlRole::VolumeMax;
+    default: return ControlRole::Value;
+    }
+}
+
+ControlRole RoleOfBox(const BoxSpec& desc)
+{
+    switch (desc.role) {
+    case BoxRole::Crossover:
+        return desc.hint == QLatin1String("21") ? ControlRole::LowPassType : ControlRole::HighPassType;
+    case BoxRole::Link: return ControlRole::LinkBox;
+    default: return ControlRole::Value;
+    }
+}
 
 QBoxLayout* row(QWidget* w, QBoxLayout::Direction d = QBoxLayout::LeftToRight)
 {
@@ -92,10 +121,12 @@ QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& desc)
     named(b, desc.bar);
     l->addWidget(b, 1, vertical ? Qt::AlignHCenter : Qt::Alignment());
     m_table.setPrimary(desc.module, desc.slot, b);
+    Bind(b, desc.module, desc.slot, ValueKind(desc.kind), RoleOfBar(desc.role));
     if (!desc.pane.isEmpty()) {
         auto* p = new ValuePane(w);
         named(p, desc.pane);
         Props::SetHint(p, QString::number(desc.kind));
+        Bind(p, desc.module, desc.slot, ValueKind(desc.kind), ControlRole::ValuePane);
         m_table.setPane(desc.module, desc.slot, p);
         l->addWidget(p, 0, vertical ? Qt::AlignHCenter : Qt::Alignment());
     }
@@ -109,6 +140,8 @@ QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& desc)
     case BarRole::MasterVolume:
         QObject::connect(b, &ParamBar::valueChanged, &m_handlers, &PanelHandlers::SysMusNormalVolBarChange);
         break;
+    case BarRole::StartVolume:
+    case BarRole::MaxVolume:
     case BarRole::SystemVolume:
         QObject::connect(b, &ParamBar::valueChanged, &m_handlers, &PanelHandlers::SysMusMaxVolBarChange);
         break;
@@ -128,9 +161,9 @@ QWidget* PageBuilder::box(QWidget* parent, const BoxSpec& desc)
     auto* b = new TypeBox(w);
     named(b, desc.box);
     b->addItems(desc.items);
-    Props::SetHint(b, desc.hint);
     l->addWidget(b, 1);
     m_table.setPrimary(desc.module, desc.slot, b);
+    Bind(b, desc.module, desc.slot, KindNone, RoleOfBox(desc));
     if (!desc.button.isEmpty()) {
         auto* drop = new FlatButton(QStringLiteral("▾"), w);
         named(drop, desc.button);
@@ -194,6 +227,7 @@ StateButton* PageBuilder::phaseButton(QWidget* parent, int module, int slot, con
     b->setFixedSize(15, 18);
     b->setToolTip(QStringLiteral("Φ"));
     m_table.setPrimary(module, slot, b);
+    Bind(b, module, slot, KindNone, ControlRole::PhaseButton);
     QObject::connect(b, &StateButton::clicked, &m_handlers, &PanelHandlers::EchoEffPhaseBtnClick);
     return b;
 }
@@ -201,11 +235,12 @@ StateButton* PageBuilder::phaseButton(QWidget* parent, int module, int slot, con
 StateButton* PageBuilder::indicator(QWidget* parent, int module, int slot, const QString& name, const QString& zh,
                                     const QString& en)
 {
-    auto* b = new StateButton(zh, parent, QStringLiteral("0"));
-    Props::SetHint(b, QStringLiteral("1"));
+    auto* b = new StateButton(zh, parent, 0);
+    b->setState(1);
     b->setProperty("english", en);
     named(b, name);
     m_table.setPrimary(module, slot, b);
+    Bind(b, module, slot, KindNone, ControlRole::StateIndicator);
     return b;
 }
 
@@ -223,6 +258,7 @@ FlatButton* PageBuilder::twoButtons(QWidget* parent, int address, const QString&
         b->setProperty("english", en[i]);
         named(b, names[i]);
         Props::SetHint(b, QString::number(i));
+        BoundControl::attach(b, {address ? address : -1, KindNone, ControlRole::ChoiceButton, i});
         if (address)
             Props::SetTag(b, address);
         QObject::connect(b, &FlatButton::clicked, &m_handlers, &PanelHandlers::SysMusInputLevelClick);
@@ -248,8 +284,8 @@ EqEdit* PageBuilder::eqEdit(QWidget* parent, int module, int slot, const QString
 {
     auto* e = new EqEdit(parent);
     named(e, name);
-    Props::SetHint(e, QString::number(kind));
     m_table.setPrimary(module, slot, e);
+    Bind(e, module, slot, ValueKind(kind), ControlRole::Value);
     connectEdit(e);
     return e;
 }
@@ -281,10 +317,10 @@ QWidget* PageBuilder::bandColumn(QWidget* parent, BandFamily family, int band)
     auto* modeBox = new TypeBox(col);
     named(modeBox, numbered(n.modeBox, editNo));
     modeBox->addItems(BandTypeComboItems(modeBox->objectName().toStdString()));
-    Props::SetHint(modeBox, QStringLiteral("1"));
     modeBox->hide();
     QObject::connect(modeBox, &TypeBox::activated, &m_handlers, &PanelHandlers::MusModeBox1Change);
     m_table.setPrimary(m, typeSlot, modeBox);
+    Bind(modeBox, m, typeSlot, KindItem, ControlRole::BandTypeBox);
     auto* types = new QWidget(col);
     auto* grid = new QGridLayout(types);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -296,6 +332,7 @@ QWidget* PageBuilder::bandColumn(QWidget* parent, BandFamily family, int band)
         Props::SetPair(t, modeBox);
         QObject::connect(t, &ChoiceLabel::clicked, &m_handlers, &PanelHandlers::MusPEQtn1Click);
         m_table.setChoice(m, typeSlot, i, t);
+        Bind(t, m, typeSlot, KindNone, ControlRole::BandTypeCell, i);
         grid->addWidget(t, i / 2, i % 2);
     }
     l->addWidget(types);
@@ -308,6 +345,7 @@ QWidget* PageBuilder::bandColumn(QWidget* parent, BandFamily family, int band)
         QObject::connect(spin, &SpinButtons::up, &m_handlers, &PanelHandlers::MusFreUpDownBtn1UpRightClick);
         QObject::connect(spin, &SpinButtons::down, &m_handlers, &PanelHandlers::MusFreUpDownBtn1DownLeftClick);
         m_table.setChoice(m, slot, 0, spin);
+        Bind(spin, m, slot, KindNone, ControlRole::StepButtons);
         l->addWidget(spin, 0, Qt::AlignHCenter);
     };
 
@@ -323,6 +361,7 @@ QWidget* PageBuilder::bandColumn(QWidget* parent, BandFamily family, int band)
     gainBar->setMinimumHeight(90);
     QObject::connect(gainBar, &ParamBar::valueChanged, &m_handlers, &PanelHandlers::MusEQGainBar1Change);
     m_table.setChoice(m, gainSlot, 0, gainBar);
+    Bind(gainBar, m, gainSlot, KindEqGain, ControlRole::BandGainBar);
     l->addWidget(gainBar, 1, Qt::AlignHCenter);
     l->addWidget(eqEdit(col, m, gainSlot, numbered(n.gainEdit, editNo), 3));
 
@@ -331,6 +370,7 @@ QWidget* PageBuilder::bandColumn(QWidget* parent, BandFamily family, int band)
     const int shelfSlot = EqSlotOf(m, band, EqFieldShelfQ);
     EqEdit* q = eqEdit(col, m, qSlot, numbered(n.qEdit, editNo), 4);
     m_table.setPrimary(m, shelfSlot, q);
+    Bind(q, m, shelfSlot, KindEqQ, ControlRole::Value);  // the last place it is bound, like its Tag
     l->addWidget(q);
     addSpin(n.qSpin, qSlot);
     addSpin(n.shelfQSpin, shelfSlot);
@@ -364,10 +404,10 @@ QWidget* PageBuilder::dynamicEqSection(QWidget* parent, int section)
     auto* trig = new TypeBox(left);
     named(trig, QStringLiteral("DEQTypeBox%1").arg(k));
     trig->addItems({QStringLiteral("Off"), QStringLiteral("Below"), QStringLiteral("Above")});
-    Props::SetHint(trig, QStringLiteral("1"));
     trig->hide();
     QObject::connect(trig, &TypeBox::activated, &m_handlers, &PanelHandlers::MusModeBox1Change);
     m_table.setPrimary(2, base, trig);
+    Bind(trig, 2, base, KindItem, ControlRole::TriggerBox);
     auto* buttons = new QWidget(left);
     QBoxLayout* bl = row(buttons);
     const char* names[3] = {"DEQTYpeOffBtn", "DEQTYpeBelowBtn", "DEQTYpeAboveBtn"};
@@ -379,6 +419,7 @@ QWidget* PageBuilder::dynamicEqSection(QWidget* parent, int section)
         Props::SetPair(b, trig);
         QObject::connect(b, &FlatButton::clicked, &m_handlers, &PanelHandlers::DEQTYpeOffBtn1Click);
         m_table.setChoice(2, base, i, b);
+        Bind(b, 2, base, KindNone, ControlRole::TriggerButton, i);
         bl->addWidget(b);
     }
     l->addWidget(buttons);
@@ -422,8 +463,8 @@ EqEdit* PageBuilder::auxCurrentGainEdit(QWidget* parent, int band)
     const int editNo = band - n.firstBand + 1;
     auto* e = new EqEdit(parent);
     named(e, numbered(n.valueGainEdit, editNo));
-    Props::SetHint(e, QStringLiteral("3"));
     m_table.setPane(21, EqSlotOf(21, band, EqFieldGain), e);
+    Bind(e, 21, EqSlotOf(21, band, EqFieldGain), KindEqGain, ControlRole::Value);
     connectEdit(e);
     return e;
 }

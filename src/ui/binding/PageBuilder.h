@@ -1,8 +1,9 @@
 #pragma once
 // Builds the controls of the channel pages from small specs: every control
 // is named (objectName), registered in the binding table, bound to its
-// (module, slot) in the right layer, given its range, items, Tag/Hint
-// conventions, and connected to its shared handler.  Pages only lay out
+// (module, slot) in the right layer, given its range and items, its binding
+// (BoundControl: address, value kind, role), and connected to its shared
+// handler.  Pages only lay out
 // what the builder returns; they never connect a handler themselves.
 //
 // Captions are bilingual: the Chinese text is the caption, the English text
@@ -30,7 +31,9 @@ enum class BarRole {
     Value,         // MicHPFreBarChange: the value pane shows, stores and sends
     OutputLevel,   // MainLevelBarChange: output level with its mute button
     MasterVolume,  // SysMusNormalVolBarChange: master volume (ClampVolumeBars)
-    SystemVolume,  // SysMusMaxVolBarChange: maximum / start-up volume
+    StartVolume,   // SysMusMaxVolBarChange: a start-up volume
+    MaxVolume,     // SysMusMaxVolBarChange: a maximum volume (limits the others)
+    SystemVolume,  // the same as MaxVolume
 };
 
 struct BarSpec {
@@ -42,7 +45,7 @@ struct BarSpec {
     QString en;
     int min = 0;
     int max = 0;
-    int kind = 0;      // ValueKind of the pane (its Hint)
+    int kind = 0;      // ValueKind of the bar and its pane
     Qt::Orientation orientation = Qt::Horizontal;
     BarRole role = BarRole::Value;
     QString labelName; // object name of the caption label (optional)
@@ -50,7 +53,7 @@ struct BarSpec {
 
 // Which shared handler a combo box runs (on the user's choice only).
 enum class BoxRole {
-    Crossover,  // MainHPTypeBoxChange; Hint "20" (high-pass) or "21" (low-pass)
+    Crossover,  // MainHPTypeBoxChange; a high-pass type, or a low-pass one with `hint` "21"
     Link,       // MainLRLinkBoxChange: "ON" acts as SameBtn, "OFF" as LeftBtn
     Send,       // SysInputBoxChange: the item is sent as it is
     Lock,       // SysLockBoxChange (system panel)
@@ -64,7 +67,7 @@ struct BoxSpec {
     QString zh;         // caption (empty: no caption label)
     QString en;
     QStringList items;
-    QString hint;       // "20" / "21" on crossover boxes, "20" on link boxes
+    QString hint;       // "21": a low-pass crossover (anything else: high-pass)
     BoxRole role = BoxRole::Send;
     QString labelName;
 };
@@ -108,7 +111,7 @@ public:
     // (REC mute indicators: the "on" look when the stored value is not 0).
     StateButton* indicator(QWidget* parent, int module, int slot, const QString& name, const QString& zh,
                            const QString& en);
-    // A two-button choice (SysMusInputLevelClick): Hint "0" and "1", Tag =
+    // A two-button choice (SysMusInputLevelClick): choice indexes 0 and 1, Tag =
     // address (0: set later by BindControls).  Returns the first; the second
     // is found by name.
     FlatButton* twoButtons(QWidget* parent, int address, const QString& name0, const QString& zh0,

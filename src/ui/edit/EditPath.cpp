@@ -4,6 +4,7 @@
 #include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
 #include "ui/widgets/EqEdit.h"
@@ -33,6 +34,15 @@ bool AuxGainLimitSlots(int slot, int* highest, int* lowest)
         }
     }
     return false;
+}
+
+// The kind a control limits and shows its value with.  A pane's kind still
+// follows its Hint, which the view refresh narrows for a sub output.
+int KindOf(const QWidget* control)
+{
+    if (qobject_cast<const ValuePane*>(control))
+        return Props::HintNumber(control);
+    return BoundControl::of(control).kind;
 }
 
 int LinkAddressOfTab(int tab)
@@ -105,13 +115,13 @@ void EditPath::applyValue(QWidget* control, int step, double x, ValueEntry entry
         return;
     EditorContext& ctx = m_panels.context();
     ControlBindingTable& table = m_panels.table();
-    const int kind = Props::HintNumber(control);
+    const int kind = KindOf(control);
     const bool isEdit = qobject_cast<QLineEdit*>(control) != nullptr;
     const bool isPane = qobject_cast<ValuePane*>(control) != nullptr;
     auto* combo = qobject_cast<QComboBox*>(control);
     if (combo) {
-        if (Props::Hint(combo).isEmpty())
-            return;
+        if (kind != KindItem)
+            return;  // only the type and trigger boxes show through here
     } else if (isPane) {
         if (kind <= KindDynamicGain)
             return;
@@ -256,12 +266,12 @@ void EditPath::CommitEditText(int step, EditOrigin origin)
         edit->setText(SavedEditText);
         return;
     }
-    if (Props::Hint(edit).trimmed().isEmpty()) {
+    if (!BoundControl::of(edit).isBound()) {
         m_panels.context().dialogs().inform(QStringLiteral("error"), kApplicationTitle, DialogIcon::Error);
         edit->setText(SavedEditText);
         return;
     }
-    const int kind = Props::HintNumber(edit);
+    const int kind = KindOf(edit);
     // Typed text is always taken as entered; the origin says where it goes.
     applyValue(edit, step, ParseDisplayValue(kind, number), ValueEntry::Entered, origin, BandMark::Highlight);
     SavedEditText = edit->text();

@@ -3,6 +3,7 @@
 #include "editor/EditorContext.h"
 #include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
 #include "ui/widgets/EqEdit.h"
@@ -90,13 +91,13 @@ void PanelHandlers::MusFreEdit1KeyDown(int key)
     if (!from || edit.currentIsPlaceholder())
         return;
     edit.typed = true;
-    const int kind = Props::HintNumber(from);
+    const int kind = BoundControl::of(from).kind;
     const int tag = Props::Tag(from);
     const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (kind == 2 && vertical) {
+    if (kind == KindEqFrequency && vertical) {
         if (QWidget* gain = m_panels.table().primary(tag + 1))
             ClickEdit(m_panels, gain);
-    } else if (kind == 3 && !vertical) {
+    } else if (kind == KindEqGain && !vertical) {
         if (QWidget* freq = m_panels.table().primary(tag - 1))
             ClickEdit(m_panels, freq);
     }
@@ -139,7 +140,7 @@ void PanelHandlers::MusPEQtn1Click()
     auto* box = qobject_cast<TypeBox*>(m_panels.table().primary(Props::Tag(label)));
     if (!box)
         return;
-    const int item = Props::HintNumber(label);
+    const int item = BoundControl::of(label).index;
     box->setItemOrNone(item);
     m_panels.edit().BandTypeChange(box, box->currentIndex(), EditOrigin::User);
 }
@@ -161,7 +162,8 @@ void PanelHandlers::MainHPTypeBoxChange(int item)
         return;
     m_panels.edit().editBound(Props::Tag(box), item);
     const int bands = EqBandCountOf(m_panels.context().selection().PanelModule);
-    m_panels.redrawBand(Props::Hint(box) == QLatin1String("21") ? bands + 1 : bands);
+    const bool lowPass = BoundControl::of(box).role == ControlRole::LowPassType;
+    m_panels.redrawBand(lowPass ? bands + 1 : bands);
 }
 
 // ---- state buttons ------------------------------------------------------------

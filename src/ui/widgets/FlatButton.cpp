@@ -1,6 +1,5 @@
 #include "ui/widgets/FlatButton.h"
 
-#include "ui/binding/Props.h"
 #include "ui/access/AccessibleWidgets.h"
 #include "ui/widgets/FocusMark.h"
 #include "ui/widgets/Palette.h"
@@ -88,28 +87,25 @@ void FlatButton::paintEvent(QPaintEvent*)
     PaintFocusMark(p, this);
 }
 
-StateButton::StateButton(const QString& caption, QWidget* parent, const QString& onHint)
-    : FlatButton(caption, parent), m_onHint(onHint)
+StateButton::StateButton(const QString& caption, QWidget* parent, int onState)
+    : FlatButton(caption, parent), m_onState(onState)
 {
-    Props::SetHint(this, QStringLiteral("0"));
     setFocusPolicy(Qt::TabFocus);
 }
 
-void StateButton::setState(const QString& hint)
+void StateButton::setState(int state)
 {
     const bool wasOn = lookOn();
-    Props::SetHint(this, hint);
+    m_state = state == 1 ? 1 : 0;
     update();
     if (wasOn != lookOn())
         ReportChecked(this);
 }
 
-QString StateButton::state() const { return Props::Hint(this); }
-
 int StateButton::toggle()
 {
-    setState(state() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
-    return state().toInt();
+    setState(m_state == 1 ? 0 : 1);
+    return m_state;
 }
 
-bool StateButton::lookOn() const { return Props::Hint(this) == m_onHint; }
+bool StateButton::lookOn() const { return m_state == m_onState; }

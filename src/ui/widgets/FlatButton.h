@@ -5,8 +5,8 @@
 // its pressed image (the chosen member of a group); the caption colour can
 // be set (selector captions, "断开" in orange).
 //
-// StateButton is a FlatButton whose look follows its Hint: phase buttons, the
-// EQ bypass button, mute buttons and indicators; Tab reaches it.
+// StateButton is a FlatButton with an on/off state of its own that its look
+// follows: phase buttons, the EQ bypass button and indicators; Tab reaches it.
 //
 // A change of the on look is reported to assistive technology; a button
 // with the keyboard focus shows a plain focus frame.
@@ -47,20 +47,22 @@ private:
 class StateButton : public FlatButton {
     Q_OBJECT
 public:
-    // onHint: the Hint that shows the "on" image ("1" for phase and bypass,
-    // "0" for indicators whose Hint holds the inverse of the stored state).
-    explicit StateButton(const QString& caption = QString(), QWidget* parent = nullptr,
-                         const QString& onHint = QStringLiteral("1"));
+    // onState: the state that shows the "on" image (1 for phase and bypass,
+    // 0 for indicators, whose state holds the inverse of the stored value).
+    explicit StateButton(const QString& caption = QString(), QWidget* parent = nullptr, int onState = 1);
 
-    // Sets Hint and repaints.
-    void setState(const QString& hint);
-    QString state() const;
-    // Group 11 / 14 toggle: "1" becomes "0", anything else "1"; returns the new state.
+    // Sets the state (0 or 1) and repaints.
+    void setState(int state);
+    // The same from the text "0" / "1" (anything else is 0).
+    void setState(const QString& state) { setState(state == QLatin1String("1") ? 1 : 0); }
+    int state() const { return m_state; }
+    // Group 11 / 14 toggle: 1 becomes 0, 0 becomes 1; returns the new state.
     int toggle();
 
 protected:
     bool lookOn() const override;
 
 private:
-    QString m_onHint;
+    int m_state = 0;
+    int m_onState = 1;
 };
