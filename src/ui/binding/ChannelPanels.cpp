@@ -24,7 +24,7 @@ ChannelPanels::ChannelPanels(EditorContext& context, QObject* parent)
     // The box's own pitch change is shown at once and not sent back.
     connect(&context, &EditorContext::pitchReported, this, [this](int pitch) {
         m_context.view().set(0, 3, pitch);
-        if (auto* bar = m_table.get<ParamBar>(QStringLiteral("MusPitchBar")))
+        if (auto* bar = qobject_cast<ParamBar*>(m_table.pitchBar))
             m_refresh.showPitch(bar, pitch);
     });
 }
@@ -48,7 +48,7 @@ void ChannelPanels::redrawBand(int band)
 void ChannelPanels::startUp()
 {
     BindControls(m_table);
-    m_edit.setCurrentEdit(m_table.get<QLineEdit>(QStringLiteral("MusFreEdit1")));
+    m_edit.setCurrentEdit(m_table.channel.firstFrequencyEdit);
     m_refresh.setHighlightedEdit(m_table.placeholder);
     m_refresh.ResetEqBands(kAllModules);
 }

@@ -86,7 +86,7 @@ QWidget* UserManager(PageBuilder& b, QWidget* parent)
     FlatButton* user = b.twoButtons(g, kUserManager, QStringLiteral("SysUserBtn"), QStringLiteral("用户"),
                                     QStringLiteral("User"), QStringLiteral("SysManagerBtn"), QStringLiteral("管理员"),
                                     QStringLiteral("admin"));
-    for (QWidget* w : {static_cast<QWidget*>(user), b.table().widget(QStringLiteral("SysManagerBtn"))}) {
+    for (QWidget* w : {static_cast<QWidget*>(user), static_cast<QWidget*>(b.table().system.managerButton)}) {
         w->setFixedSize(80, 24);
         l->addWidget(w);
     }

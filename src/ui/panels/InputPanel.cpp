@@ -76,8 +76,8 @@ InputPanel::InputPanel(ChannelPanels& panels, QWidget* parent)
     // The second view of the main window's input gain: its moves show here,
     // and a move here moves the main bar, which shows, stores and sends.
     connect(&panels.handlers(), &PanelHandlers::musicGainShown, this, &InputPanel::showGain);
-    m_mainBar = panels.get<ParamBar>("MusGain1Bar");
-    m_mainPane = panels.get<ValuePane>("MusGain1Edit");
+    m_mainBar = panels.table().musicGainBar;
+    m_mainPane = panels.table().channel.musicGainPane;
 }
 
 FlatButton* InputPanel::inputButton(int source) const

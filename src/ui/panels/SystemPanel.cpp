@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 constexpr int kVolumes = 25;   // module of the system volumes
@@ -128,7 +131,7 @@ QWidget* SystemPanel::lockGroup()
     auto* drop = new FlatButton(QStringLiteral("▾"), row);
     drop->setObjectName(QStringLiteral("MusHPTypeBoxBtn"));
     drop->setFixedSize(18, 20);
-    Props::SetPair(drop, b.table().widget(lock.box));
+    Props::SetPair(drop, b.table().system.lockBox);
     connect(drop, &FlatButton::clicked, &b.handlers(), &PanelHandlers::MainHPTypeBoxBtnClick);
     row->layout()->addWidget(drop);
     grid->addWidget(row, 0, 1, 1, 2);
@@ -136,7 +139,7 @@ QWidget* SystemPanel::lockGroup()
     FlatButton* off = b.twoButtons(g, kLockButtons, QStringLiteral("SysPanelBtn1"), QStringLiteral("禁用"),
                                    QStringLiteral("Disable"), QStringLiteral("SysPanelBtn2"), QStringLiteral("启用"),
                                    QStringLiteral("Enable"));
-    QWidget* on = b.table().widget(QStringLiteral("SysPanelBtn2"));
+    QWidget* on = b.table().system.panelLock[1];
     off->hide();
     on->hide();
     grid->addWidget(off, 1, 1);
@@ -176,7 +179,9 @@ QWidget* SystemPanel::volumeGroup()
     auto* l = new QVBoxLayout(g);
     l->setContentsMargins(8, 8, 8, 8);
     l->setSpacing(4);
-    for (const VolumeRow& r : kVolumeRows) {
+    std::array<QWidget*, std::size(kVolumeRows)> rows {};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const VolumeRow& r = kVolumeRows[i];
         BarSpec s;
         s.module = kVolumes;
         s.slot = r.slot;
@@ -187,8 +192,9 @@ QWidget* SystemPanel::volumeGroup()
         s.max = 80;
         s.kind = 0;
         s.role = BarRole::SystemVolume;
-        l->addWidget(b.bar(g, s));
-        auto* bar = b.table().get<ParamBar>(s.bar);
+        rows[i] = b.bar(g, s);
+        l->addWidget(rows[i]);
+        auto* bar = qobject_cast<ParamBar*>(b.table().entry(s.module, s.slot).primary);
         Props::SetHint(bar, QString::fromLatin1(r.role));
         const QSignalBlocker quiet(bar);  // the design position is not an edit
         bar->setValue(r.design);
@@ -197,8 +203,9 @@ QWidget* SystemPanel::volumeGroup()
     // that the six bars line up whichever language is on screen.
     int widest = 0;
     QList<QLabel*> captions;
-    for (const VolumeRow& r : kVolumeRows) {
-        QWidget* row = b.table().widget(QString::fromLatin1(r.bar) + QStringLiteral("Row"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const VolumeRow& r = kVolumeRows[i];
+        QWidget* row = rows[i];
         QLabel* label = row ? row->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         if (!label)
             continue;

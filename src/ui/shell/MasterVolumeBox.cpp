@@ -39,7 +39,7 @@ QGroupBox* BuildMasterVolumes(ChannelPanels& panels, QWidget* parent)
         s.orientation = Qt::Vertical;
         s.role = BarRole::MasterVolume;
         row->addWidget(b.bar(box, s));
-        Props::SetHint(panels.widget(v.bar), QStringLiteral("0"));
+        Props::SetHint(panels.table().entry(s.module, s.slot).primary, QStringLiteral("0"));
     }
     return box;
 }

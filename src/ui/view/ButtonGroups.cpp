@@ -276,26 +276,24 @@ int ViewRefresh::highlightBandOf(QWidget* control, int kind)
     }
 
     // Scroll the band strip of the page on screen so that the band is visible.
-    auto* pages = m_panels.get<QStackedWidget>("FormPageItem");
+    QStackedWidget* pages = table.pages;
     const int page = pages ? pages->currentIndex() : -1;
-    const char* left = nullptr;
-    const char* right = nullptr;
-    const char* strip = nullptr;
+    const BandStripControls* strip = nullptr;
     int firstHalf = 10;
     switch (page) {
-    case 0: left = "LeftAddBtn"; right = "RightAddBtn"; strip = "MusScrollBox"; break;
-    case 1: left = "LeftAddBtn2"; right = "RightAddBtn2"; strip = "MicScrollBox"; break;
-    case 3: left = "LeftAddBtn3"; right = "RightAddBtn3"; strip = "MainScrollBox"; firstHalf = 7; break;
+    case 0: strip = &table.view.bandStrips[0]; break;
+    case 1: strip = &table.view.bandStrips[1]; break;
+    case 3: strip = &table.view.bandStrips[2]; firstHalf = 7; break;
     default: break;
     }
     if (strip) {
-        auto* area = m_panels.get<QAbstractScrollArea>(strip);
+        QAbstractScrollArea* area = strip->area;
         const int position = area ? area->horizontalScrollBar()->value() : 0;
         if (band >= firstHalf && position == 0) {
-            if (auto* b = m_panels.get<FlatButton>(right))
+            if (FlatButton* b = strip->right)
                 b->click();
         } else if (band < firstHalf && position != 0) {
-            if (auto* b = m_panels.get<FlatButton>(left))
+            if (FlatButton* b = strip->left)
                 b->click();
         }
     }

@@ -51,9 +51,8 @@ void ViewRefresh::LoadViewImage()
 
     // A sub output limits both crossover frequencies to 0..142.
     const bool sub = InRange(sel.ActiveOutputModule, 18, 19);
-    Props::SetHint(m_panels.widget("MainMusLevelPane"), sub ? QStringLiteral("29") : QStringLiteral("8"));
-    for (const char* name : {"MainMusHPFreBar", "MainMusLPFreBar"}) {
-        auto* bar = m_panels.get<ParamBar>(name);
+    Props::SetHint(table.channel.levelPane, sub ? QStringLiteral("29") : QStringLiteral("8"));
+    for (ParamBar* bar : table.channel.crossoverBars) {
         if (!bar)
             continue;
         {
@@ -66,8 +65,8 @@ void ViewRefresh::LoadViewImage()
         Props::SetHint(table.pane(Props::Tag(bar)), kind);
     }
     if (sub) {
-        auto* lp = m_panels.get<ParamBar>("MainMusLPFreBar");
-        if (auto* pane = m_panels.get<ValuePane>("MainMusLPFrePane"); lp && pane)
+        ParamBar* lp = table.channel.crossoverBars[1];
+        if (ValuePane* pane = table.channel.lowPassPane; lp && pane)
             pane->setText(FormatValue(KindSubCrossover, lp->value()));
     }
 
@@ -81,21 +80,17 @@ void ViewRefresh::LoadViewImage()
         linkSlot = 90;
     }
     if (group) {
-        SetTagOf(m_panels.widget("MainLRLinkBox"), linkSlot);
-        SetTagOf(m_panels.widget("MainRdelayBar"), (group + 2) * 256 + 10);
-        SetTagOf(m_panels.widget("MainRdelayPane"), (group + 2) * 256 + 10);
-        SetTagOf(m_panels.widget("MainRLevelBar"), (group + 2) * 256 + 11);
-        SetTagOf(m_panels.widget("MainRLevelPane"), (group + 2) * 256 + 11);
+        SetTagOf(table.channel.linkBox, linkSlot);
+        SetTagOf(table.channel.rightDelayBar, (group + 2) * 256 + 10);
+        SetTagOf(table.channel.rightDelayPane, (group + 2) * 256 + 10);
+        SetTagOf(table.rightLevelBar, (group + 2) * 256 + 11);
+        SetTagOf(table.channel.rightLevelPane, (group + 2) * 256 + 11);
     }
 
     // The AUX gain fields are edited on the page on screen.
-    static const char* kFirstPage[6] = {"AUXMUSGainEdit1", "AUXMUSGainEdit2", "AUXMUSGainEdit3",
-                                        "AUXMICGainEdit1", "AUXMICGainEdit2", "AUXMICGainEdit3"};
-    static const char* kSecondPage[6] = {"AUXMUS2GainEdit1", "AUXMUS2GainEdit2", "AUXMUS2GainEdit3",
-                                         "AUXMIC2GainEdit1", "AUXMIC2GainEdit2", "AUXMIC2GainEdit3"};
+    const auto& auxEdits = table.channel.auxGainEdits[ctx.viewState().auxPage == 0 ? 0 : 1];
     for (int i = 0; i < 6; ++i) {
-        QWidget* edit = m_panels.widget(ctx.viewState().auxPage == 0 ? kFirstPage[i] : kSecondPage[i]);
-        if (edit)
+        if (QWidget* edit = auxEdits[size_t(i)])
             table.setPrimary(21, 3 + 5 * i, edit);
     }
 }
@@ -144,11 +139,11 @@ void ViewRefresh::RefreshControls(int module)
     const int ao = sel.ActiveOutputModule;
     if (InRange(ao, 8, 15)) {
         const int m = ao <= 11 ? 10 : 14;
-        if (auto* bar = m_panels.get<ParamBar>("MainRdelayBar"))
+        if (ParamBar* bar = table.channel.rightDelayBar)
             showBar(bar, view.get(m, 10));
-        if (auto* bar = m_panels.get<ParamBar>("MainRLevelBar"))
+        if (ParamBar* bar = table.rightLevelBar)
             showBar(bar, view.get(m, 11));
-        if (auto* box = m_panels.get<TypeBox>("MainLRLinkBox"))
+        if (TypeBox* box = table.channel.linkBox)
             box->setItemOrNone(view.get(0, ao <= 11 ? 89 : 90));
     }
 
@@ -200,15 +195,15 @@ void ViewRefresh::RefreshControls(int module)
         AutoModeBtnClick(m_panels, mode, EditOrigin::Refresh);
     else
         ApplyOperationMode(m_panels, vs.manualOperation, EditOrigin::Refresh);
-    if (QWidget* g = m_panels.widget("SysHintLoadGrop"))
+    if (QWidget* g = table.system.hintLoadGroup)
         g->setVisible(view.at(Address::HintLoad) == 0);
-    auto markPair = [this](const char* zero, const char* one, int stored) {
-        if (auto* b = m_panels.get<FlatButton>(stored == 0 ? zero : one))
+    auto markPair = [this](const std::array<FlatButton*, 2>& pair, int stored) {
+        if (FlatButton* b = pair[stored == 0 ? 0 : 1])
             markChoice(b);
     };
-    markPair("SysLRBtn1", "SysLRBtn2", view.at(Address::SeparateLeftRight));
-    markPair("SysPanelBtn1", "SysPanelBtn2", view.at(Address::PanelLock));
-    markPair("SysVolRunBtn1", "SysVolRunBtn2", view.at(Address::VolumeRun));
+    markPair(table.system.separateLR, view.at(Address::SeparateLeftRight));
+    markPair(table.system.panelLock, view.at(Address::PanelLock));
+    markPair(table.system.volumeRun, view.at(Address::VolumeRun));
 
     refreshModeLists();
     refreshInputs();
@@ -286,12 +281,14 @@ void ViewRefresh::SetModuleControlsEnabled(int enable, int which)
                 if (qobject_cast<ParamBar*>(w))
                     w->setEnabled(on);
         }
-        for (const char* name : {"MainLevelBar", "MainRdelayBar", "OutEffGroup", "OutLimiteGroup", "OutLHPGroup",
-                                 "AdvGroupBox2"})
-            if (QWidget* w = m_panels.widget(name))
+        for (QWidget* w : {static_cast<QWidget*>(table.levelBar), static_cast<QWidget*>(table.channel.rightDelayBar)})
+            if (w)
+                w->setEnabled(on);
+        for (QWidget* w : table.channel.manualGroups)
+            if (w)
                 w->setEnabled(on);
         if (ctx.selection().PanelModule >= 8)
-            if (QWidget* w = m_panels.widget("EQPassGrop"))
+            if (QWidget* w = table.bypassGroup)
                 w->setEnabled(on);
     }
     QWidget* bypass = table.bypassButton;

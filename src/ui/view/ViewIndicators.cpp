@@ -23,16 +23,14 @@ void ViewRefresh::refreshModeLists()
     EditorContext& ctx = m_panels.context();
     const DeviceReport& report = ctx.report();
     struct ListSpec {
-        const char* name;
-        const char* nameField;
         bool hint;
         int slot;
     };
-    static const ListSpec kLists[3] = {{"SysModeBox", "PresetModeEdit", false, 2},
-                                       {"SysMode2Box", "PresetMode2Edit", true, 34},
-                                       {"SysMode3Box", "PresetMode3Edit", true, 34}};
-    for (const ListSpec& desc : kLists) {
-        auto* box = m_panels.get<QComboBox>(desc.name);
+    static const ListSpec kLists[3] = {{false, 2}, {true, 34}, {true, 34}};
+    const ControlBindingTable& table = m_panels.table();
+    for (size_t i = 0; i < 3; ++i) {
+        const ListSpec& desc = kLists[i];
+        QComboBox* box = table.modeLists[i].list;
         if (!box)
             continue;
         const QSignalBlocker quiet(box);
@@ -45,13 +43,13 @@ void ViewRefresh::refreshModeLists()
         box->setCurrentIndex(item >= 0 && item < box->count() ? item : -1);
         // What choosing the entry does: its name goes into the name field,
         // so that a save keeps the name the box holds for the slot.
-        if (auto* field = m_panels.get<QLineEdit>(desc.nameField)) {
+        if (QLineEdit* field = table.modeLists[i].name) {
             const int index = box->currentIndex();
             field->setText(index >= 0 ? ModeCommands::NameFromEntry(index, box->itemText(index)) : QString());
         }
     }
-    for (const char* name : {"SysSaveModeBtn", "SysSave2ModeBtn"})
-        if (QWidget* save = m_panels.widget(name))
+    for (const auto& list : table.modeLists)
+        if (QWidget* save = list.save)
             save->setEnabled(true);
 }
 
@@ -61,7 +59,7 @@ void ViewRefresh::refreshInputs()
     ControlBindingTable& table = m_panels.table();
     // Sources 0..slot 20 are offered; the lists have six entries.
     const int highest = qBound(0, ctx.view().get(30, 20), kInputSourceCount - 1);
-    auto* box = m_panels.get<QComboBox>("SysInputBox");
+    QComboBox* box = table.inputBox;
     int item = box ? box->currentIndex() : -1;
     if (box) {
         const QSignalBlocker quiet(box);
@@ -88,12 +86,12 @@ void ViewRefresh::refreshInputs()
 
 void ViewRefresh::ClosePanels()
 {
-    static const char* kPanels[3][2] = {{"TForm5", "PaneSaveBtn"}, {"TForm4", "PaneSysBtn"}, {"TForm6", "PaneInputBtn"}};
-    for (const auto& p : kPanels) {
-        QWidget* panel = m_panels.widget(p[0]);
+    const ControlBindingTable& table = m_panels.table();
+    for (const PopupKind kind : {PopupSave, PopupSystem, PopupInput}) {
+        QWidget* panel = table.view.popups[kind];
         if (panel && panel->isVisible()) {
             panel->hide();
-            if (auto* b = m_panels.get<FlatButton>(p[1]))
+            if (FlatButton* b = table.view.paneButtons[kind])
                 b->setMarked(false);
         }
     }
@@ -104,7 +102,7 @@ void ViewRefresh::reselectAndRefresh()
     ChannelSelection& sel = m_panels.context().selection();
     const PanelChoice panel = SelectPanel(sel.PanelTab);
     sel.PanelAddress = panel.address();
-    if (auto* pages = m_panels.get<QStackedWidget>("FormPageItem"))
+    if (QStackedWidget* pages = m_panels.table().pages)
         if (sel.PanelTab <= kLastPanelTab)
             pages->setCurrentIndex(panel.kind);
     RefreshControls(sel.PanelModule);
@@ -112,7 +110,7 @@ void ViewRefresh::reselectAndRefresh()
 
 bool ViewRefresh::lockScreenVisible() const
 {
-    QWidget* lock = m_panels.widget("FirstCheckGrop");
+    const QWidget* lock = m_panels.table().view.lockScreen;
     return lock && lock->isVisibleTo(lock->window());
 }
 
@@ -128,16 +126,16 @@ void ViewRefresh::checkLockScreen()
         ChannelSelection& sel = ctx.selection();
         sel.PanelAddress = chooseTab(table.tabButtons[0]).address();
     }
-    if (auto* pages = m_panels.get<QStackedWidget>("FormPageItem")) {
+    if (QStackedWidget* pages = table.pages) {
         pages->setCurrentIndex(0);
         pages->setEnabled(false);
     }
-    if (QWidget* graph = m_panels.widget("AdvPanel1"))
+    if (QWidget* graph = table.view.graphPanel)
         graph->setEnabled(false);
-    if (QWidget* lock = m_panels.widget("FirstCheckGrop")) {
+    if (QWidget* lock = table.view.lockScreen) {
         lock->show();
         lock->raise();
     }
-    if (QWidget* edit = m_panels.widget("PanelPassWordEdit"))
+    if (QWidget* edit = table.view.lockPassword)
         edit->setFocus();
 }

@@ -66,7 +66,8 @@ PanelChoice ViewRefresh::SelectPanel(int tab)
     EditState& es = ctx.edit();
     ViewState& vs = ctx.viewState();
     const int scene = sel.OutputScene == SceneDisco ? SceneDisco : SceneSing;
-    QWidget* top = m_panels.widget("TopPageControl");
+    ControlBindingTable& table = m_panels.table();
+    QWidget* top = table.view.functionPages;
     PanelChoice result;
     if (tab < 0 || tab > kLastPanelTab)
         tab = TabMusic;
@@ -129,13 +130,13 @@ PanelChoice ViewRefresh::SelectPanel(int tab)
         break;
     case 11:
         ShowPage(top, 6);
-        ShowPage(m_panels.widget("AuxPageCtrol"), 1);
+        ShowPage(table.auxPages, 1);
         vs.auxPage = 1;
         result = {ModuleAux, KindAuxPanel};
         break;
     case 12:
         ShowPage(top, 6);
-        ShowPage(m_panels.widget("AuxPageCtrol"), 0);
+        ShowPage(table.auxPages, 0);
         vs.auxPage = 0;
         result = {ModuleAux, KindAuxPanel};
         break;
@@ -151,40 +152,39 @@ PanelChoice ViewRefresh::SelectPanel(int tab)
         }
     };
     if (tab == 0 || tab == 1)
-        mark(m_panels.table().musicPageSelector, tab == 1 ? 1 : vs.musicPage);
+        mark(table.musicPageSelector, tab == 1 ? 1 : vs.musicPage);
     if (tab == 4)
-        mark(m_panels.table().effectSelector, sel.ActiveEffectModule - 5);
+        mark(table.effectSelector, sel.ActiveEffectModule - 5);
     if (tab == 2 || tab == 3) {
         // The microphone on screen is the chosen one of its selector.
-        if (FlatButton* mic = m_panels.table().micSelector[sel.ActiveMicModule == 4 ? 1 : 0])
+        if (FlatButton* mic = table.micSelector[sel.ActiveMicModule == 4 ? 1 : 0])
             markMicSelector(mic);
     }
 
     // What the tab shows or hides.
-    SetVisible(m_panels.widget("EQPassGrop"), tab != 11 && tab != 12);
-    SetVisible(m_panels.widget("PinPuGroupBox"), tab == 11);
+    SetVisible(table.bypassGroup, tab != 11 && tab != 12);
+    SetVisible(table.view.spectrumGroup, tab == 11);
     if (tab == 5 || tab == 6) {
-        SetVisible(m_panels.widget("MainRdelayBarRow"), true);
+        SetVisible(table.channel.rightDelayRow, true);
         // The right level row only beside the left channel: with the right
         // channel on screen the first row is already its level.
         const int ao = sel.ActiveOutputModule;
         if (ao == 10 || ao == 11 || ao == 14 || ao == 15)
-            SetVisible(m_panels.widget("OutRLevelGroupBox"), false);
+            SetVisible(table.rightLevelGroup, false);
     } else if (tab == 7 || tab == 8) {
-        SetVisible(m_panels.widget("MainRdelayBarRow"), false);
-        SetVisible(m_panels.widget("OutRLevelGroupBox"), false);
+        SetVisible(table.channel.rightDelayRow, false);
+        SetVisible(table.rightLevelGroup, false);
     }
     if (tab >= 5 && tab <= 8) {
-        for (const char* name : {"MainMicLevelBarRow", "MainEchoALevelBarRow", "MainRvbLevelBarRow",
-                                 "MainMicPhaseBtn", "MainEchoAPhaseBtn", "MainRvbPhaseBtn"})
-            SetVisible(m_panels.widget(name), tab != 8);
+        for (QWidget* w : table.channel.mixRows)
+            SetVisible(w, tab != 8);
     }
     const bool manual = vs.manualOperation == 1;
     if (tab > 4) {
-        SetEnabled(m_panels.widget("EQPassGrop"), manual);
+        SetEnabled(table.bypassGroup, manual);
     } else {
-        SetEnabled(m_panels.widget("EQPassGrop"), true);
-        SetEnabled(m_panels.widget("CopyGrop"), true);
+        SetEnabled(table.bypassGroup, true);
+        SetEnabled(table.view.copyGroup, true);
     }
     writeLevelCaptions();
     sel.PanelModule = result.module;
@@ -196,25 +196,27 @@ void ViewRefresh::writeLevelCaptions()
     // With the right level row beside the left one (linked outputs, right
     // side chosen), each row says its side instead of the same caption.
     const int tab = m_panels.context().selection().PanelTab;
-    QWidget* right = m_panels.widget("OutRLevelGroupBox");
+    const ControlBindingTable& table = m_panels.table();
+    QWidget* right = table.rightLevelGroup;
     if ((tab != 5 && tab != 6) || !right || right->isHidden())
         return;
     const int lang = m_panels.context().languageFlag();
     const bool main = tab == 5;
-    SetBilingual(m_panels.widget("MainVolLabel"), main ? Texts::MainLeftLevel : Texts::SurroundLeftLevel, lang);
-    SetBilingual(m_panels.widget("MainRVolLabel"), main ? Texts::MainRightLevel : Texts::SurroundRightLevel, lang);
+    SetBilingual(table.channel.levelCaption, main ? Texts::MainLeftLevel : Texts::SurroundLeftLevel, lang);
+    SetBilingual(table.channel.rightLevelCaption, main ? Texts::MainRightLevel : Texts::SurroundRightLevel, lang);
 }
 
 void ViewRefresh::writeLinkCaptions(int tab)
 {
     const int lang = m_panels.context().languageFlag();
     const bool separateLR = m_panels.context().view().at(Address::SeparateLeftRight) == 0;
-    QWidget* same = m_panels.widget("SameBtn");
-    QWidget* left = m_panels.widget("LeftBtn");
-    QWidget* right = m_panels.widget("RightBtn");
-    QWidget* vol = m_panels.widget("MainVolLabel");
-    QWidget* rvol = m_panels.widget("MainRVolLabel");
-    QWidget* delay = m_panels.widget("OutLDelayLabel");
+    const ControlBindingTable& table = m_panels.table();
+    QWidget* left = table.linkButtons[0];   // LeftBtn
+    QWidget* same = table.linkButtons[1];   // SameBtn
+    QWidget* right = table.linkButtons[2];  // RightBtn
+    QWidget* vol = table.channel.levelCaption;
+    QWidget* rvol = table.channel.rightLevelCaption;
+    QWidget* delay = table.channel.delayCaption;
     const CaptionPair empty {"", ""};
     const CaptionPair blank {" ", " "};
     bool showGroup = false;
@@ -273,5 +275,5 @@ void ViewRefresh::writeLinkCaptions(int tab)
         SetBilingual(delay, empty, lang);
         break;
     }
-    SetVisible(m_panels.widget("CopyGrop"), showGroup);
+    SetVisible(table.view.copyGroup, showGroup);
 }
