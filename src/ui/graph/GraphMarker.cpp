@@ -37,6 +37,11 @@ void GraphMarker::paintEvent(QPaintEvent*)
 void GraphMarker::mousePressEvent(QMouseEvent* event)
 {
     emit pressed(this, event->button(), event->position().toPoint());
+    focusGraph();
+}
+
+void GraphMarker::focusGraph()
+{
     // A press on a point gives the graph the keyboard (the band's edit took
     // it on the way, as the current edit of the wheel).
     QWidget* graph = parentWidget();
@@ -52,4 +57,5 @@ void GraphMarker::mouseMoveEvent(QMouseEvent* event)
 void GraphMarker::mouseReleaseEvent(QMouseEvent* event)
 {
     emit released(this, event->button(), event->position().toPoint());
+    focusGraph();
 }

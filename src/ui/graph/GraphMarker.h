@@ -5,7 +5,8 @@
 //
 // For assistive technology a marker reads the band it stands for as its
 // name and the band's values (setValueText) as its value; with the keyboard
-// focus it shows a plain focus frame.
+// focus it shows a plain focus frame.  A press or release on it leaves the
+// keyboard focus with the graph image (GraphKeyboard).
 
 #include <QImage>
 #include <QWidget>
@@ -33,6 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void focusGraph();
+
     int m_slot;
     QImage m_picture;
     std::function<QString()> m_valueText;
