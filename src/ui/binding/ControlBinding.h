@@ -53,7 +53,7 @@ inline constexpr int kBindingSlots = 165;
 inline constexpr int kPointLabelsPerKind = 22;
 
 // The floating panels opened from the pane buttons of the main window.
-enum PopupKind { PopupSystem, PopupSave, PopupInput, PopupCount };
+enum PopupKind : int { PopupSystem, PopupSave, PopupInput, PopupCount };
 
 // The band strip of a channel page: the scroll area and its two buttons.
 struct BandStripControls {

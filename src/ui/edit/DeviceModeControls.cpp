@@ -10,19 +10,8 @@
 
 namespace {
 
-struct ListNames {
-    const char* list;
-    const char* name;
-    const char* recall;
-    const char* save;
-    ModeFamily family;
-};
-
-constexpr ListNames kLists[3] = {
-    {"SysModeBox", "PresetModeEdit", "SysLoadModeBtn", "SysSaveModeBtn", ModeFamily::Full},
-    {"SysMode2Box", "PresetMode2Edit", "SysLoad2ModeBtn", "SysSave2ModeBtn", ModeFamily::Hint},
-    {"SysMode3Box", "PresetMode3Edit", "SysLoad3ModeBtn", nullptr, ModeFamily::Hint},
-};
+// The families of the three lists (ControlBindingTable::modeLists).
+constexpr ModeFamily kFamilies[3] = {ModeFamily::Full, ModeFamily::Hint, ModeFamily::Hint};
 
 const QString kConfirm = QStringLiteral("Confirm");
 
@@ -32,13 +21,13 @@ DeviceModeControls::DeviceModeControls(ChannelPanels& panels, QObject* parent)
     : QObject(parent), m_context(panels.context())
 {
     for (int i = 0; i < 3; ++i) {
-        const ListNames& n = kLists[i];
+        const ControlBindingTable::ModeListControls& named = panels.table().modeLists[size_t(i)];
         Controls& c = m_lists[i];
-        c.list = panels.get<QComboBox>(n.list);
-        c.name = panels.get<QLineEdit>(n.name);
-        c.recall = panels.widget(n.recall);
-        c.save = n.save ? panels.widget(n.save) : nullptr;
-        c.family = n.family;
+        c.list = named.list;
+        c.name = named.name;
+        c.recall = named.recall;
+        c.save = named.save;
+        c.family = kFamilies[i];
         if (c.list)
             connect(c.list, &QComboBox::activated, this, [this, i] { listChanged(i); });
         if (auto* b = qobject_cast<QAbstractButton*>(c.recall))

@@ -33,20 +33,21 @@ void SetVisible(QWidget* w, bool on)
 SystemControls::SystemControls(ChannelPanels& panels, Navigation& navigation, QObject* parent)
     : QObject(parent), m_panels(panels), m_navigation(navigation)
 {
-    m_command = panels.get<QLineEdit>("SysLogoEdit");
+    const ControlBindingTable& table = panels.table();
+    m_command = table.system.commandEdit;
     if (m_command)
         m_command->installEventFilter(this);
 
-    m_managerEntry = panels.get<QLineEdit>("SysPassEdit");
-    m_old = panels.get<QLineEdit>("SysPanelLabel1");
-    m_new1 = panels.get<QLineEdit>("NewSysPassLabel1");
-    m_new2 = panels.get<QLineEdit>("NewSysPassLabel2");
+    m_managerEntry = table.system.managerPassword;
+    m_old = table.system.passwordChange[0];
+    m_new1 = table.system.passwordChange[1];
+    m_new2 = table.system.passwordChange[2];
     // The boxes drop other keys themselves (DigitEntry); this filter is
     // installed later, so it sees each key first.
     for (QLineEdit* e : {m_old, m_new1, m_new2})
         if (e)
             e->installEventFilter(this);
-    if (auto* ok = panels.get<FlatButton>("RzBmpButton118"))
+    if (FlatButton* ok = table.system.managerOk)
         connect(ok, &FlatButton::clicked, this, &SystemControls::RzBmpButton118Click);
 }
 
@@ -73,14 +74,16 @@ bool SystemControls::eventFilter(QObject* watched, QEvent* event)
 
 void SystemControls::showHintChannel(bool allHintButtons)
 {
-    SetVisible(m_panels.widget("FormHintTabBtn"), true);
-    SetVisible(m_panels.widget("FormHintTabLabel"), true);
-    SetVisible(m_panels.widget("SysLogoLabel"), false);
+    const ControlBindingTable& table = m_panels.table();
+    SetVisible(table.hint.tabButton, true);
+    SetVisible(table.hint.tabLabel, true);
+    SetVisible(table.system.commandLabel, false);
     SetVisible(m_command, false);
-    for (const char* name : {"HintMicABtn", "HintMicBBtn", "HintSysBtn"})
-        SetVisible(m_panels.widget(name), allHintButtons);
+    // HintMicABtn, HintMicBBtn, HintSysBtn: all but the music selector.
+    for (size_t i = 1; i < table.hintSelector.size(); ++i)
+        SetVisible(table.hintSelector[i], allHintButtons);
     if (!allHintButtons)
-        SetVisible(m_panels.widget("HintModePage"), false);
+        SetVisible(table.hintModePage, false);
     m_navigation.selectChannel(kHintChannel);
 }
 
@@ -95,11 +98,11 @@ void SystemControls::SysLogoEditKeyPress()
         showHintChannel(true);
     } else if (text == kAuxChannel) {
         m_navigation.selectChannel(kAuxServiceChannel);
-        SetVisible(m_panels.widget("HintAuxBtn"), true);
-        SetVisible(m_panels.widget("HintAuxLabel"), true);
+        SetVisible(m_panels.table().hint.auxButton, true);
+        SetVisible(m_panels.table().hint.auxLabel, true);
     } else {
-        SetVisible(m_panels.widget("FormHintTabBtn"), false);
-        SetVisible(m_panels.widget("FormHintTabLabel"), false);
+        SetVisible(m_panels.table().hint.tabButton, false);
+        SetVisible(m_panels.table().hint.tabLabel, false);
     }
 }
 
@@ -114,7 +117,7 @@ void SystemControls::RzBmpButton118Click()
     const QString entry = m_managerEntry->text();
     if (entry == password && entry.size() == kSystemPasswordLength) {
         if (ctx.SessionReady())
-            if (QWidget* group = m_panels.widget("SysUserMangerGrop"))
+            if (QWidget* group = m_panels.table().userManagerGroup)
                 group->setEnabled(true);
     } else {
         ShowNotice(ctx.dialogs(), ctx.languageFlag(), Texts::PasswordError);

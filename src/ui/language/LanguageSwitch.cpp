@@ -6,6 +6,7 @@
 #include "storage/ModeLibrary.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
+#include "ui/panels/StatusDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -216,14 +217,16 @@ bool TranslateInterface(ChannelPanels& panels, int languageFlag)
     if (languageFlag == ctx.languageFlag())
         return false;
     // The panels first, then the main window; each window exactly once.
-    for (const char* name : {"TForm4", "TForm5", "TForm6", "TForm1"})
-        TranslateWindow(panels.widget(name), languageFlag);
+    const ControlBindingTable& table = panels.table();
+    for (QWidget* window : {table.view.popups[PopupSystem], table.view.popups[PopupSave],
+                            table.view.popups[PopupInput], table.view.main})
+        TranslateWindow(window, languageFlag);
     // The flag last: the windows that pick their texts by it (menus, link
     // label and buttons, status dialog) follow its signal.
     ctx.setLanguageFlag(languageFlag);
-    QWidget* status = panels.widget("TForm2");
-    auto* statusLabel = status ? status->findChild<QLabel*>(QStringLiteral("LinkLabel")) : nullptr;
-    if (auto* linkLabel = panels.get<QLabel>("LinkLabel"); linkLabel && statusLabel)
+    auto* status = qobject_cast<StatusDialog*>(table.view.status);
+    QLabel* statusLabel = status ? status->linkLabel() : nullptr;
+    if (QLabel* linkLabel = table.view.linkLabel; linkLabel && statusLabel)
         statusLabel->setText(linkLabel->text());
     const QDir modes(ctx.modeLibrary().modeDirectory());
     QDir().mkpath(modes.path());

@@ -11,16 +11,17 @@ ConnectionSettings::ConnectionSettings(EditorContext& context, ChannelPanels& pa
     : QObject(parent), m_context(context)
 {
     setObjectName(QStringLiteral("ConnectionSettings"));
-    m_host = panels.get<QLineEdit>("IPstrEdit");
-    m_port = panels.get<QLineEdit>("IPPortStrEdit");
-    m_ports = panels.get<QComboBox>("ComComboBox1");
+    const ControlBindingTable::ConnectionControls& controls = panels.table().connection;
+    m_host = controls.host;
+    m_port = controls.port;
+    m_ports = controls.serialPorts;
     for (QLineEdit* e : {m_host.data(), m_port.data()})
         if (e)
             connect(e, &QLineEdit::textEdited, this, &ConnectionSettings::targetEdited);
     if (m_ports)
         connect(m_ports, &QComboBox::activated, this,
                 [this](int index) { m_context.session().setSerialSelection(index); });
-    if (auto* refresh = panels.get<QAbstractButton>("ComRefreshBtn"))
+    if (QAbstractButton* refresh = controls.refresh)
         connect(refresh, &QAbstractButton::clicked, this, &ConnectionSettings::ComRefreshBtnClick);
 }
 

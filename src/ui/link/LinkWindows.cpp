@@ -57,16 +57,18 @@ LinkWindows::LinkWindows(ChannelPanels& panels, SavePanel* save, StatusDialog* s
         m_files[0]->addLoadButton(save->loadFileButton());
         m_files[0]->addSaveButton(save->saveFileButton());
     }
-    m_files[0]->addLoadButton(panels.get<FlatButton>("RzBmpButton119"));
-    m_files[0]->addSaveButton(panels.get<FlatButton>("RzBmpButton120"));
+    const ControlBindingTable& table = panels.table();
+    m_files[0]->addLoadButton(table.system.loadFile);
+    m_files[0]->addSaveButton(table.system.saveFile);
 
-    // Hint EQ mode files on the hint page.
-    auto* menu = panels.get<QMenu>("DeletePopupMenu2");
-    QAction* remove = menu ? menu->findChild<QAction*>(QStringLiteral("MenuItem2")) : nullptr;
-    m_files[1] = std::make_unique<ModeFileManager>(c, ModeFileKind::HintEq, panels.get<QTreeWidget>("ValueListEditor2"),
-                                                   panels.get<QLineEdit>("FileEdit2"), remove);
-    m_files[1]->addLoadButton(panels.get<FlatButton>("HintLoadPCBtn"));
-    m_files[1]->addSaveButton(panels.get<FlatButton>("HintSavetoPCBtn"));
+    // Hint EQ mode files on the hint page; the list's menu holds one
+    // command, the delete (MenuItem2).
+    QMenu* menu = table.hint.fileMenu;
+    QAction* remove = menu && !menu->actions().isEmpty() ? menu->actions().constFirst() : nullptr;
+    m_files[1] = std::make_unique<ModeFileManager>(c, ModeFileKind::HintEq, table.hint.fileList, table.hint.fileName,
+                                                   remove);
+    m_files[1]->addLoadButton(table.hint.loadFile);
+    m_files[1]->addSaveButton(table.hint.saveFile);
 
     // The folders, then the lists (whole-device first).
     ReadLanguageAndFolders(c.modeLibrary().modeDirectory());

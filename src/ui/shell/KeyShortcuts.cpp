@@ -16,6 +16,15 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+namespace {
+
+// The sources of the system volume bars (ControlBindingTable::volumes).
+constexpr int kMusicVolume = 0;
+constexpr int kMicVolume = 1;
+constexpr int kEffectVolume = 2;
+
+} // namespace
+
 KeyShortcuts::KeyShortcuts(ChannelPanels& panels, QWidget* window, QObject* parent)
     : QObject(parent), m_panels(panels), m_window(window)
 {
@@ -44,21 +53,21 @@ bool KeyShortcuts::inWindow(QObject* o) const
     return w && m_window && w->window() == m_window;
 }
 
-void KeyShortcuts::stepBar(const char* name, int delta)
+void KeyShortcuts::stepBar(int source, int delta)
 {
-    if (auto* bar = m_panels.get<ParamBar>(name))
+    if (ParamBar* bar = m_panels.table().volumes[size_t(source)].normal)
         bar->setValue(bar->value() + delta);  // clamped to the bar's range
 }
 
 bool KeyShortcuts::handleKey(int key)
 {
     switch (key) {
-    case Qt::Key_Q: stepBar("SysMusNormalVolBar", 1); return true;
-    case Qt::Key_A: stepBar("SysMusNormalVolBar", -1); return true;
-    case Qt::Key_W: stepBar("SysMicNormalVolBar", 1); return true;
-    case Qt::Key_S: stepBar("SysMicNormalVolBar", -1); return true;
-    case Qt::Key_E: stepBar("SysEffNormalVolBar", 1); return true;
-    case Qt::Key_D: stepBar("SysEffNormalVolBar", -1); return true;
+    case Qt::Key_Q: stepBar(kMusicVolume, 1); return true;
+    case Qt::Key_A: stepBar(kMusicVolume, -1); return true;
+    case Qt::Key_W: stepBar(kMicVolume, 1); return true;
+    case Qt::Key_S: stepBar(kMicVolume, -1); return true;
+    case Qt::Key_E: stepBar(kEffectVolume, 1); return true;
+    case Qt::Key_D: stepBar(kEffectVolume, -1); return true;
     case Qt::Key_P:
         if (m_graph)
             m_graph->toggleSpectrumPaused();

@@ -40,7 +40,7 @@ protected:
 private:
     bool inWindow(QObject* o) const;
     bool handleKey(int key);
-    void stepBar(const char* name, int delta);
+    void stepBar(int source, int delta);  // the normal volume of a source: music, mic, effect
 
     ChannelPanels& m_panels;
     QPointer<QWidget> m_window;

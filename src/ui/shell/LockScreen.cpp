@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -70,9 +71,9 @@ void LockScreen::RzBmpButton4Click()
 {
     if (Unlocks(m_edit->text(), m_panels.context().report().PanelPassword)) {
         hide();
-        if (QWidget* pages = m_panels.widget("FormPageItem"))
+        if (QWidget* pages = m_panels.table().pages)
             pages->setEnabled(true);
-        if (QWidget* graph = m_panels.widget("AdvPanel1"))
+        if (QWidget* graph = m_panels.table().view.graphPanel)
             graph->setEnabled(true);
     }
     m_edit->clear();

@@ -98,9 +98,8 @@ MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std:
     qApp->installEventFilter(m_frame);
 
     // The hint selector buttons come with the hint page.
-    const char* hintButtons[4] = {"HintMusBtn", "HintMicABtn", "HintMicBBtn", "HintSysBtn"};
-    for (const char* name : hintButtons)
-        if (auto* hb = panels.get<FlatButton>(name))
+    for (FlatButton* hb : panels.table().hintSelector)
+        if (hb)
             connect(hb, &FlatButton::clicked, m_navigation, &Navigation::HintMusBtnClick);
     m_connection = new ConnectionSettings(context, panels, this);
     new SystemControls(panels, *m_navigation, this);
@@ -220,8 +219,8 @@ void MainWindow::toggleCommandEntry()
     m_title->commandLabel->show();
     m_title->commandEdit->show();
     m_title->commandEdit->clear();
-    for (const char* name : {"FormHintTabBtn", "FormHintTabLabel"})
-        if (QWidget* w = m_panels.widget(name))
+    for (QWidget* w : {m_panels.table().hint.tabButton, m_panels.table().hint.tabLabel})
+        if (w)
             w->hide();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/binding/ChannelPanels.h"
 #include "ui/language/LanguageSwitch.h"
 #include "ui/binding/Props.h"
+#include "ui/panels/InputPanel.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
 #include "ui/widgets/ValuePane.h"
@@ -35,13 +36,13 @@ bool Navigation::locked() const
 {
     if (m_panels.refresh().lockScreenVisible())
         return true;
-    const QWidget* lock = m_panels.widget("FirstCheckGrop");
+    const QWidget* lock = m_panels.table().view.lockScreen;
     return lock && !lock->isHidden();
 }
 
 void Navigation::showPage(int page)
 {
-    ShowPageOf(m_panels.widget("FormPageItem"), page);
+    ShowPageOf(m_panels.table().pages, page);
 }
 
 void Navigation::selectChannel(int tab)
@@ -56,17 +57,18 @@ void Navigation::showSystemPage()
     if (locked())
         return;
     showPage(7);
-    if (QWidget* allpass = m_panels.widget("MusEQAllpassBtn"))
+    const ControlBindingTable& table = m_panels.table();
+    if (QWidget* allpass = table.bypassButton)
         allpass->setVisible(true);
     // No channel is on screen: no channel mark, no function buttons, no EQ
     // bypass or spectrum controls of the channel left behind.  Choosing a
     // channel brings them back.
-    for (FlatButton* b : m_panels.table().tabButtons)
+    for (FlatButton* b : table.tabButtons)
         if (b)
             b->setMarked(false);
-    ShowPageOf(m_panels.widget("TopPageControl"), kNoFunctionPage);
-    for (const char* name : {"EQPassGrop", "PinPuGroupBox"})
-        if (QWidget* w = m_panels.widget(name))
+    ShowPageOf(table.view.functionPages, kNoFunctionPage);
+    for (QWidget* w : {table.bypassGroup, table.view.spectrumGroup})
+        if (w)
             w->setVisible(false);
 }
 
@@ -93,9 +95,9 @@ void Navigation::channelButtonPressed(QWidget* button)
     refresh.RefreshControls(module);
     m_panels.redrawAll();
     ctx.viewState().WheelStepArmed = false;
-    if (QWidget* focus = m_panels.widget("Examplexx"))
+    if (QWidget* focus = m_panels.table().view.focusSink)
         focus->setFocus(Qt::OtherFocusReason);
-    if (QWidget* allpass = m_panels.widget("MusEQAllpassBtn"))
+    if (QWidget* allpass = m_panels.table().bypassButton)
         allpass->setVisible(page != 8);
 }
 
@@ -115,7 +117,7 @@ void Navigation::EchoAToolButtonClick()
     EditorContext& ctx = context();
     const int v = refresh.chooseEffect(b);
     ctx.viewState().selectedEffect = Props::Tag(b);
-    ShowPageOf(m_panels.widget("EffPageControl"), v % 256);
+    ShowPageOf(m_panels.table().view.effectPages, v % 256);
     ctx.selection().PanelAddress = (v / 256) * 256 + 2;
     ctx.selection().PanelModule = v / 256;
     refresh.RefreshControls(v / 256);
@@ -180,38 +182,39 @@ void Navigation::MicTFuntionBtn1Click()
     routeToLinkButtons(sender(), context().edit().MicLink == LinkBoth, false);
 }
 
-void Navigation::showPanel(const char* paneButton, const char* form)
+void Navigation::showPanel(PopupKind kind)
 {
     m_panels.refresh().ClosePanels();
     if (locked())
         return;
-    if (QWidget* panel = m_panels.widget(form)) {
+    const ControlBindingTable& table = m_panels.table();
+    if (QWidget* panel = table.view.popups[kind]) {
         panel->show();
         panel->raise();
         panel->activateWindow();
     }
-    if (auto* b = m_panels.get<FlatButton>(paneButton))
+    if (FlatButton* b = table.view.paneButtons[kind])
         b->setMarked(true);
 }
 
-void Navigation::PaneSysBtnClick() { showPanel("PaneSysBtn", "TForm4"); }
+void Navigation::PaneSysBtnClick() { showPanel(PopupSystem); }
 
-void Navigation::PaneSaveBtnClick() { showPanel("PaneSaveBtn", "TForm5"); }
+void Navigation::PaneSaveBtnClick() { showPanel(PopupSave); }
 
 void Navigation::PaneInputBtnClick()
 {
     if (locked())
         return;
-    showPanel("PaneInputBtn", "TForm6");
+    showPanel(PopupInput);
     // The panel is a second view of the main window's input gain.
-    QWidget* panel = m_panels.widget("TForm6");
-    QWidget* page = m_panels.widget("FormPageItem");
-    if (!panel || !page)
+    const ControlBindingTable& table = m_panels.table();
+    auto* panel = qobject_cast<InputPanel*>(table.view.popups[PopupInput]);
+    if (!panel)
         return;
-    auto* mainBar = page->findChild<ParamBar*>(QStringLiteral("MusGain1Bar"));
-    auto* mainPane = page->findChild<QLabel*>(QStringLiteral("MusGain1Edit"));
-    auto* panelBar = panel->findChild<ParamBar*>(QStringLiteral("MusGain1Bar"));
-    auto* panelPane = panel->findChild<QLabel*>(QStringLiteral("MusGain1Edit"));
+    ParamBar* mainBar = table.musicGainBar;
+    QLabel* mainPane = table.channel.musicGainPane;
+    ParamBar* panelBar = panel->gainBar();
+    QLabel* panelPane = panel->gainPane();
     if (mainBar && panelBar) {
         const QSignalBlocker block(panelBar);
         panelBar->setValue(mainBar->value());

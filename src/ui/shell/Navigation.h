@@ -16,6 +16,8 @@
 
 #include <QObject>
 
+enum PopupKind : int;
+
 class ChannelPanels;
 class EditorContext;
 class QWidget;
@@ -51,7 +53,7 @@ public slots:
 
 private:
     void channelButtonPressed(QWidget* button);
-    void showPanel(const char* paneButton, const char* form);
+    void showPanel(PopupKind kind);
     void routeToLinkButtons(QObject* sender, bool linked, bool mainOutputs);
     void showPage(int page);
     EditorContext& context();
