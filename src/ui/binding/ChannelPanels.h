@@ -33,7 +33,9 @@ public:
     void redrawBand(int band);        // one band of PanelModule
     int redrawCount() const { return m_redraws; }
 
-    // Named controls.
+    // Named controls, for the tests only: the program reaches a control
+    // through the typed fields of table(), never by its object name.  To go
+    // once EditorApp and the tests use table().widget().
     QWidget* widget(const char* name) const { return m_table.widget(QString::fromLatin1(name)); }
     template <class T> T* get(const char* name) const { return m_table.get<T>(QString::fromLatin1(name)); }
 
