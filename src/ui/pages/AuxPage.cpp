@@ -94,7 +94,9 @@ QWidget* Switch(PageBuilder& b, QWidget* parent, const Text& caption, const char
     FlatButton* first = b.twoButtons(w, 0, QString::fromLatin1(name0), U(t0.zh), U(t0.en), QString::fromLatin1(name1),
                                      U(t1.zh), U(t1.en));
     l->addWidget(first);
-    l->addWidget(b.table().widget(QString::fromLatin1(name1)));
+    // The second button is the first one's pair.
+    if (auto* second = qobject_cast<QWidget*>(Props::Pair(first)))
+        l->addWidget(second);
     l->addStretch(1);
     w->hide();
     return w;

@@ -56,7 +56,8 @@ QWidget* InputGroup(PageBuilder& b, QWidget* page)
                QStringLiteral("蓝牙"), QStringLiteral("USB")};
     s.role = BoxRole::Send;
     QWidget* hidden = b.box(g, s);
-    t.widget(s.box)->hide();
+    if (t.inputBox)
+        t.inputBox->hide();
     hidden->hide();
     l->addWidget(hidden);
     return g;

@@ -13,6 +13,7 @@
 #include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/ParamBar.h"
+#include "ui/widgets/TypeBox.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -96,12 +97,14 @@ QGroupBox* Group(PageBuilder& b, QWidget* parent, const char* zh, const char* en
     return g;
 }
 
-// Binds a right-channel bar and its pane a second time, at the surround pair.
-void BindAlsoAtSurround(PageBuilder& b, const char* bar, const char* pane, int slot)
+// Binds the right-channel bar and pane of `slot`, built at the main pair, a
+// second time at the surround pair.
+void BindAlsoAtSurround(PageBuilder& b, int slot)
 {
     ControlBindingTable& t = b.table();
-    t.setPrimary(kSurRight, slot, t.widget(QString::fromLatin1(bar)));
-    t.setPane(kSurRight, slot, t.widget(QString::fromLatin1(pane)));
+    const BindingEntry main = t.entry(kMainRight, slot);
+    t.setPrimary(kSurRight, slot, main.primary);
+    t.setPane(kSurRight, slot, main.pane);
 }
 
 // An output level bar with its mute button: the button remembers the level
@@ -109,7 +112,7 @@ void BindAlsoAtSurround(PageBuilder& b, const char* bar, const char* pane, int s
 void AddLevel(PageBuilder& b, QWidget* parent, QBoxLayout* l, const Row& r, int module, const char* mute)
 {
     QWidget* w = AddRow(b, parent, l, r, BarRole::OutputLevel, module);
-    QWidget* bar = b.table().widget(QString::fromLatin1(r.bar));
+    QWidget* bar = b.table().entry(module, r.slot).primary;
     FlatButton* m = b.button(w, QString::fromLatin1(mute), QStringLiteral("静音"), QStringLiteral("Mute"));
     m->setFixedSize(44, 20);
     Props::SetTag(m, 0);
@@ -144,7 +147,7 @@ QWidget* EffectsAndDelays(PageBuilder& b, QWidget* page)
     AddRow(b, g, l, {10, "MainRdelayBar", "MainRdelayPane", "右通道延时 ", "Right Delay", 500, 18, -1, nullptr,
                      nullptr},
            BarRole::Value, kMainRight);
-    BindAlsoAtSurround(b, "MainRdelayBar", "MainRdelayPane", 10);
+    BindAlsoAtSurround(b, 10);
     l->addStretch(1);
     return g;
 }
@@ -162,7 +165,7 @@ QWidget* Levels(PageBuilder& b, QWidget* page)
     AddLevel(b, right, rl,
              {11, "MainRLevelBar", "MainRLevelPane", "输出音量", "Out Level", 80, 9, -1, nullptr, "MainRVolLabel"},
              kMainRight, "OutRMuteBtn");
-    BindAlsoAtSurround(b, "MainRLevelBar", "MainRLevelPane", 11);
+    BindAlsoAtSurround(b, 11);
     l->addWidget(right);
 
     // Left/right link of the main (slot 89) or surround (slot 90) pair.
@@ -177,7 +180,7 @@ QWidget* Levels(PageBuilder& b, QWidget* page)
     link.hint = QStringLiteral("20");
     link.role = BoxRole::Link;
     l->addWidget(b.box(g, link));
-    b.table().setPrimary(0, 90, b.table().widget(link.box));
+    b.table().setPrimary(0, 90, b.table().channel.linkBox);
     l->addStretch(1);
     return g;
 }

@@ -96,10 +96,10 @@ void EditorApp::wirePanels()
 {
     ChannelPanels& p = *m_panels;
     // A panel's close request: the pane button gets its normal image back.
-    const std::pair<FloatingPanel*, const char*> panes[] = {
-        {m_system, "PaneSysBtn"}, {m_save, "PaneSaveBtn"}, {m_input, "PaneInputBtn"}};
-    for (const auto& [panel, name] : panes) {
-        FlatButton* button = p.get<FlatButton>(name);
+    const std::pair<FloatingPanel*, PopupKind> panes[] = {
+        {m_system, PopupSystem}, {m_save, PopupSave}, {m_input, PopupInput}};
+    for (const auto& [panel, kind] : panes) {
+        FlatButton* button = p.table().view.paneButtons[size_t(kind)];
         connect(panel, &FloatingPanel::closedByUser, this, [button] {
             if (button)
                 button->setMarked(false);
