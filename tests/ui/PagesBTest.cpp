@@ -123,7 +123,7 @@ TEST_F(PagesB, BarsAreBoundWithRangeAndPaneKind)
         EXPECT_EQ(t.primary(c.tag), bar);
         EXPECT_EQ(t.pane(c.tag), pane);
         EXPECT_EQ(Props::Tag(pane), c.tag);
-        EXPECT_EQ(Props::Hint(pane), QString::number(c.kind));
+        EXPECT_EQ(BoundControl::of(pane).kind, c.kind);
     }
     // The right-channel delay and level serve the main pair as well.
     EXPECT_EQ(t.primary(A(10, 10)), w("MainRdelayBar"));
@@ -131,13 +131,14 @@ TEST_F(PagesB, BarsAreBoundWithRangeAndPaneKind)
     EXPECT_EQ(t.primary(A(10, 11)), w("MainRLevelBar"));
     EXPECT_EQ(t.pane(A(10, 11)), w("MainRLevelPane"));
     // System volume roles and design positions.
-    const struct { const char* bar; const char* role; int design; } volumes[] = {
-        {"SysMusMaxVolBar", "2", 80}, {"SysMicMaxVolBar", "2", 50}, {"SysEffMaxVolBar", "2", 50},
-        {"SysMusStartVolBar", "1", 50}, {"SysMicStartVolBar", "1", 50}, {"SysEffStartVolBar", "1", 50},
+    constexpr ControlRole kMax = ControlRole::VolumeMax, kStart = ControlRole::VolumeStart;
+    const struct { const char* bar; ControlRole role; int design; } volumes[] = {
+        {"SysMusMaxVolBar", kMax, 80}, {"SysMicMaxVolBar", kMax, 50}, {"SysEffMaxVolBar", kMax, 50},
+        {"SysMusStartVolBar", kStart, 50}, {"SysMicStartVolBar", kStart, 50}, {"SysEffStartVolBar", kStart, 50},
     };
     for (const auto& v : volumes) {
         SCOPED_TRACE(v.bar);
-        EXPECT_EQ(Props::Hint(w(v.bar)), QLatin1String(v.role));
+        EXPECT_EQ(BoundControl::of(w(v.bar)).role, v.role);
         EXPECT_EQ(get<ParamBar>(v.bar)->value(), v.design);
         EXPECT_TRUE(systemPanel->isAncestorOf(w(v.bar)));
     }
@@ -187,7 +188,7 @@ TEST_F(PagesB, EditsBoxesAndButtonsCarryTheirAddresses)
         {"SysMode3Box", 0, nullptr},
         // System page and panels.
         {"SysUserBtn", A(30, 8), "choice 0"}, {"SysManagerBtn", A(30, 8), "choice 1"},
-        {"SysRemoteBtn2", 0, nullptr}, {"SysRemoteBtn1", 0, nullptr},
+        {"SysRemoteBtn2", 0, "choice 1"}, {"SysRemoteBtn1", 0, "choice 0"},
         {"SysLockBox", A(30, 4), nullptr}, {"SysPanelBtn1", A(30, 4), "choice 0"}, {"SysPanelBtn2", A(30, 4), "choice 1"},
         {"SysModeBox", A(30, 2), nullptr},
         {"AutoModeBtn", 85, nullptr}, {"ManulModeBtn", 85, nullptr}, {"SingModeBtn", 86, nullptr},
@@ -369,7 +370,7 @@ TEST_F(PagesB, InputPanelButtonsAndGain)
     }
     ParamBar* bar = inputPanel->gainBar();
     EXPECT_EQ(bar->maximum(), 40);
-    EXPECT_EQ(Props::Hint(inputPanel->gainPane()), QStringLiteral("22"));
+    EXPECT_EQ(BoundControl::of(inputPanel->gainPane()).kind, ValueKind(22));
     QSignalSpy moved(inputPanel.get(), &InputPanel::gainMoved);
     inputPanel->show();
     QTest::keyClick(bar, Qt::Key_Right);

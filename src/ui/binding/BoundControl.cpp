@@ -21,6 +21,15 @@ void BoundControl::attach(QObject* o, const BoundControl& binding)
         o->setProperty(kProperty, QVariant::fromValue(binding));
 }
 
+void BoundControl::setAddress(QObject* o, int address)
+{
+    BoundControl b = of(o);
+    if (!b.isBound())
+        return;
+    b.address = address;
+    attach(o, b);
+}
+
 void BoundControl::setKind(QObject* o, ValueKind kind)
 {
     BoundControl b = of(o);

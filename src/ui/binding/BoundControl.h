@@ -13,7 +13,8 @@
 // control.  Tag stays the given name of the address; the builder sets both.
 //
 // The kind of a few panes and bars changes with the output on screen (a sub
-// output narrows the crossovers): setKind rewrites it in place.
+// output narrows the crossovers), and so does the address of the right
+// channel controls: setKind and setAddress rewrite them in place.
 
 #include "model/ValueScales.h"
 
@@ -57,6 +58,9 @@ struct BoundControl {
     static void attach(QObject* o, const BoundControl& binding);
     // Changes the kind of a bound control; an unbound control stays unbound.
     static void setKind(QObject* o, ValueKind kind);
+    // Moves a bound control to another address (with its Tag: the right
+    // channel controls follow the output pair on screen).
+    static void setAddress(QObject* o, int address);
 };
 
 Q_DECLARE_METATYPE(BoundControl)

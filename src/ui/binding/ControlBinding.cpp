@@ -1,6 +1,7 @@
 #include "ui/binding/ControlBinding.h"
 
 #include "model/ModuleLayout.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/Props.h"
 #include "ui/widgets/ChoiceLabel.h"
 #include "ui/widgets/EqEdit.h"
@@ -285,6 +286,13 @@ bool TakesPaneTag(QWidget* w)
         || qobject_cast<QLineEdit*>(w);
 }
 
+// The address goes into the Tag and into the control's binding.
+void SetAddress(QWidget* w, int address)
+{
+    Props::SetTag(w, address);
+    BoundControl::setAddress(w, address);
+}
+
 } // namespace
 
 void BindControls(ControlBindingTable& table)
@@ -294,25 +302,23 @@ void BindControls(ControlBindingTable& table)
             const BindingEntry& e = table.entry(m, s);
             const int address = m * 256 + s;
             if (e.primary && e.primary != table.placeholder && TakesPrimaryTag(e.primary))
-                Props::SetTag(e.primary, address);
+                SetAddress(e.primary, address);
             if (e.pane && TakesPaneTag(e.pane))
-                Props::SetTag(e.pane, address);
+                SetAddress(e.pane, address);
             QWidget* first = e.choices[0];
             if (qobject_cast<ChoiceLabel*>(first)) {
                 for (int i = 0; i < 4; ++i) {
-                    if (auto* label = qobject_cast<ChoiceLabel*>(e.choices[size_t(i)])) {
-                        Props::SetTag(label, address);
-                        Props::SetHint(label, QString::number(i));
-                    }
+                    if (auto* label = qobject_cast<ChoiceLabel*>(e.choices[size_t(i)]))
+                        SetAddress(label, address);
                 }
             } else if (qobject_cast<ParamBar*>(first) || qobject_cast<SpinButtons*>(first)) {
-                Props::SetTag(first, address);
+                SetAddress(first, address);
             }
         }
     }
     // The fixed Tags of the system two-button choices.
     for (FlatButton* b : table.system.volumeRun)
-        Props::SetTag(b, 25 * 256 + 9);
+        SetAddress(b, 25 * 256 + 9);
     for (FlatButton* b : table.system.separateLR)
-        Props::SetTag(b, 30 * 256 + 3);
+        SetAddress(b, 30 * 256 + 3);
 }

@@ -36,8 +36,7 @@ ControlRole RoleOfBar(BarRole role)
     switch (role) {
     case BarRole::MasterVolume: return ControlRole::VolumeNormal;
     case BarRole::StartVolume: return ControlRole::VolumeStart;
-    case BarRole::MaxVolume:
-    case BarRole::SystemVolume: return ControlRole::VolumeMax;
+    case BarRole::MaxVolume: return ControlRole::VolumeMax;
     default: return ControlRole::Value;
     }
 }
@@ -125,7 +124,6 @@ QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& desc)
     if (!desc.pane.isEmpty()) {
         auto* p = new ValuePane(w);
         named(p, desc.pane);
-        Props::SetHint(p, QString::number(desc.kind));
         Bind(p, desc.module, desc.slot, ValueKind(desc.kind), ControlRole::ValuePane);
         m_table.setPane(desc.module, desc.slot, p);
         l->addWidget(p, 0, vertical ? Qt::AlignHCenter : Qt::Alignment());
@@ -142,7 +140,6 @@ QWidget* PageBuilder::bar(QWidget* parent, const BarSpec& desc)
         break;
     case BarRole::StartVolume:
     case BarRole::MaxVolume:
-    case BarRole::SystemVolume:
         QObject::connect(b, &ParamBar::valueChanged, &m_handlers, &PanelHandlers::SysMusMaxVolBarChange);
         break;
     }
@@ -257,7 +254,6 @@ FlatButton* PageBuilder::twoButtons(QWidget* parent, int address, const QString&
         auto* b = new FlatButton(zh[i], parent);
         b->setProperty("english", en[i]);
         named(b, names[i]);
-        Props::SetHint(b, QString::number(i));
         BoundControl::attach(b, {address ? address : -1, KindNone, ControlRole::ChoiceButton, i});
         if (address)
             Props::SetTag(b, address);

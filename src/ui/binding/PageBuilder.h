@@ -33,7 +33,6 @@ enum class BarRole {
     MasterVolume,  // SysMusNormalVolBarChange: master volume (ClampVolumeBars)
     StartVolume,   // SysMusMaxVolBarChange: a start-up volume
     MaxVolume,     // SysMusMaxVolBarChange: a maximum volume (limits the others)
-    SystemVolume,  // the same as MaxVolume
 };
 
 struct BarSpec {

@@ -1,13 +1,12 @@
 #pragma once
-// The two data properties every bound control carries, so that one handler
-// can serve many controls and find its parameter through the sender:
+// The given data properties of the controls:
 //   Tag   the parameter address (module * 256 + slot) the control stands for,
 //         or another small number (a tab's PanelTab, a selector's index,
 //         a mute button's remembered level);
-//   Hint  the ValueKind as decimal text, a choice index, the on/off state of
-//         a state button, "20"/"21" on crossover type boxes, or the other
-//         language's text of a caption.
-// They are dynamic properties read and written only through here.
+//   Hint  the other language's text of a caption, and nothing else;
+//   Pair  the control a helper control works with.
+// They are dynamic properties read and written only through here.  What a
+// bound control means (address, value kind, role) is its BoundControl.
 
 #include <QObject>
 #include <QString>
@@ -37,14 +36,13 @@ inline void SetHint(QObject* o, const QString& hint)
         o->setProperty("Hint", hint);
 }
 
-// The Hint read as a number; an empty or non-numeric Hint gives 0 (the
-// placeholder kind, which shows nothing).
-inline int HintNumber(const QObject* o, bool* ok = nullptr)
+// The Hint read as a number (0 for an empty or non-numeric Hint).  No
+// control's Hint holds a number any more: the graph's keyboard steps still
+// call this and are to read BoundControl::of(edit).kind instead; then it goes.
+inline int HintNumber(const QObject* o)
 {
     bool good = false;
     const int n = Hint(o).trimmed().toInt(&good);
-    if (ok)
-        *ok = good;
     return good ? n : 0;
 }
 

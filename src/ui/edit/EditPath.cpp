@@ -36,15 +36,6 @@ bool AuxGainLimitSlots(int slot, int* highest, int* lowest)
     return false;
 }
 
-// The kind a control limits and shows its value with.  A pane's kind still
-// follows its Hint, which the view refresh narrows for a sub output.
-int KindOf(const QWidget* control)
-{
-    if (qobject_cast<const ValuePane*>(control))
-        return Props::HintNumber(control);
-    return BoundControl::of(control).kind;
-}
-
 int LinkAddressOfTab(int tab)
 {
     switch (tab) {
@@ -115,7 +106,7 @@ void EditPath::applyValue(QWidget* control, int step, double x, ValueEntry entry
         return;
     EditorContext& ctx = m_panels.context();
     ControlBindingTable& table = m_panels.table();
-    const int kind = KindOf(control);
+    const int kind = BoundControl::of(control).kind;
     const bool isEdit = qobject_cast<QLineEdit*>(control) != nullptr;
     const bool isPane = qobject_cast<ValuePane*>(control) != nullptr;
     auto* combo = qobject_cast<QComboBox*>(control);
@@ -271,7 +262,7 @@ void EditPath::CommitEditText(int step, EditOrigin origin)
         edit->setText(SavedEditText);
         return;
     }
-    const int kind = KindOf(edit);
+    const int kind = BoundControl::of(edit).kind;
     // Typed text is always taken as entered; the origin says where it goes.
     applyValue(edit, step, ParseDisplayValue(kind, number), ValueEntry::Entered, origin, BandMark::Highlight);
     SavedEditText = edit->text();

@@ -356,8 +356,6 @@ void PanelHandlers::SysMusNormalVolBarChange(int position)
     const ControlBindingTable::VolumeBars v = m_panels.table().volumesOf(bar);
     auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar)));
     m_panels.edit().ClampVolumeBars(bar, v.start, v.max, 0, pane);
-    if (pane)
-        Props::SetHint(pane, QString::number(bar->value()));
     if (bar->value() == position)
         m_panels.edit().editBound(Props::Tag(bar), position);
 }
@@ -369,9 +367,9 @@ void PanelHandlers::SysMusMaxVolBarChange(int position)
         return;
     const ControlBindingTable::VolumeBars v = m_panels.table().volumesOf(bar);
     auto* pane = qobject_cast<ValuePane*>(m_panels.table().pane(Props::Tag(bar)));
-    m_panels.edit().ClampVolumeBars(v.normal, v.start, v.max, Props::HintNumber(bar), pane);
-    if (pane)
-        Props::SetHint(pane, QString::number(bar->value()));
+    const ControlRole role = BoundControl::of(bar).role;
+    const int which = role == ControlRole::VolumeNormal ? 0 : role == ControlRole::VolumeStart ? 1 : 2;
+    m_panels.edit().ClampVolumeBars(v.normal, v.start, v.max, which, pane);
     if (bar->value() == position)
         m_panels.edit().editBound(Props::Tag(bar), position);
 }

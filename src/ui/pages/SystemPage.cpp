@@ -8,6 +8,7 @@
 
 #include "ui/pages/Pages.h"
 
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ControlBinding.h"
 #include "ui/edit/DigitEntry.h"
 #include "ui/binding/PageBuilder.h"
@@ -131,14 +132,14 @@ QWidget* RemoteGroup(PageBuilder& b, QWidget* page)
         const char* name;
         const char* zh;
         const char* en;
-        const char* hint;
+        int index;
     };
-    static const Remote kRemote[2] = {{"SysRemoteBtn2", "开启", "On", "1"}, {"SysRemoteBtn1", "关闭", "Off", "0"}};
+    static const Remote kRemote[2] = {{"SysRemoteBtn2", "开启", "On", 1}, {"SysRemoteBtn1", "关闭", "Off", 0}};
     for (const Remote& r : kRemote) {
         auto* button = new FlatButton(QString::fromUtf8(r.zh), g);
         b.named(button, QString::fromLatin1(r.name));
         button->setProperty("english", QString::fromUtf8(r.en));
-        Props::SetHint(button, QString::fromLatin1(r.hint));
+        BoundControl::attach(button, {-1, KindNone, ControlRole::ChoiceButton, r.index});
         button->setFixedSize(70, 24);
         button->setEnabled(false);
         l->addWidget(button);

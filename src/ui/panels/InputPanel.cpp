@@ -1,5 +1,6 @@
 #include "ui/panels/InputPanel.h"
 
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
 #include "ui/widgets/FlatButton.h"
@@ -68,7 +69,7 @@ InputPanel::InputPanel(ChannelPanels& panels, QWidget* parent)
     gain->addWidget(m_gainBar, 1);
     m_gainPane = new ValuePane(g);
     m_gainPane->setObjectName(QStringLiteral("MusGain1Edit"));
-    Props::SetHint(m_gainPane, QString::number(kGainKind));
+    BoundControl::attach(m_gainPane, {0, ValueKind(kGainKind), ControlRole::ValuePane, 0});  // MusGain1 at (0, 0)
     gain->addWidget(m_gainPane);
     l->addLayout(gain);
     connect(m_gainBar, &ParamBar::valueChanged, this, &InputPanel::onGainChanged);

@@ -26,23 +26,23 @@ constexpr int kSystem = 30;    // module of the system settings
 constexpr int kLockSlot = 4;
 constexpr int kLockButtons = kSystem * 256 + kLockSlot;  // the hidden two-button pair
 
-// The six bars of the volume group: maximum volumes (Hint "2") first, then
-// the start-up volumes (Hint "1"), with their design positions.
+// The six bars of the volume group: maximum volumes first, then the start-up
+// volumes, with their design positions.
 struct VolumeRow {
     int slot;
     const char* bar;
     const char* zh;
     const char* en;
-    const char* role;
+    BarRole role;
     int design;
 };
 constexpr VolumeRow kVolumeRows[6] = {
-    {4, "SysMusMaxVolBar", "音乐最大音量", "Max Music Volume ", "2", 80},
-    {3, "SysMicMaxVolBar", "话筒最大音量", "Max Mic Volume ", "2", 50},
-    {5, "SysEffMaxVolBar", "效果最大音量", "Max Effect Volume ", "2", 50},
-    {7, "SysMusStartVolBar", "音乐起始音量", "Initial Music Volume", "1", 50},
-    {6, "SysMicStartVolBar", "话筒起始音量", "Initial Mic Volume", "1", 50},
-    {8, "SysEffStartVolBar", "效果起始音量", "Initial Effect Volume", "1", 50},
+    {4, "SysMusMaxVolBar", "音乐最大音量", "Max Music Volume ", BarRole::MaxVolume, 80},
+    {3, "SysMicMaxVolBar", "话筒最大音量", "Max Mic Volume ", BarRole::MaxVolume, 50},
+    {5, "SysEffMaxVolBar", "效果最大音量", "Max Effect Volume ", BarRole::MaxVolume, 50},
+    {7, "SysMusStartVolBar", "音乐起始音量", "Initial Music Volume", BarRole::StartVolume, 50},
+    {6, "SysMicStartVolBar", "话筒起始音量", "Initial Mic Volume", BarRole::StartVolume, 50},
+    {8, "SysEffStartVolBar", "效果起始音量", "Initial Effect Volume", BarRole::StartVolume, 50},
 };
 
 struct ModeButton {
@@ -191,11 +191,10 @@ QWidget* SystemPanel::volumeGroup()
         s.en = QString::fromUtf8(r.en);
         s.max = 80;
         s.kind = 0;
-        s.role = BarRole::SystemVolume;
+        s.role = r.role;
         rows[i] = b.bar(g, s);
         l->addWidget(rows[i]);
         auto* bar = qobject_cast<ParamBar*>(b.table().entry(s.module, s.slot).primary);
-        Props::SetHint(bar, QString::fromLatin1(r.role));
         const QSignalBlocker quiet(bar);  // the design position is not an edit
         bar->setValue(r.design);
     }

@@ -3,7 +3,6 @@
 // bar's Hint "0" is its role for the volume clamp (the normal volume).
 
 #include "ui/binding/ChannelPanels.h"
-#include "ui/binding/Props.h"
 #include "ui/shell/UpperBand.h"
 
 #include <QGroupBox>
@@ -39,7 +38,6 @@ QGroupBox* BuildMasterVolumes(ChannelPanels& panels, QWidget* parent)
         s.orientation = Qt::Vertical;
         s.role = BarRole::MasterVolume;
         row->addWidget(b.bar(box, s));
-        Props::SetHint(panels.table().entry(s.module, s.slot).primary, QStringLiteral("0"));
     }
     return box;
 }

@@ -6,6 +6,7 @@
 #include "model/BandDefaults.h"
 #include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
 #include "ui/view/ViewRefresh.h"
@@ -102,7 +103,7 @@ int ViewRefresh::markChoice(QWidget* control)
     auto* button = qobject_cast<FlatButton*>(control);
     if (!button)
         return 0;
-    const int index = Props::HintNumber(button);
+    const int index = BoundControl::of(button).index;
     auto* other = qobject_cast<FlatButton*>(Props::Pair(button));
     button->setMarked(true);
     if (other)

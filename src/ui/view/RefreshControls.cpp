@@ -6,6 +6,7 @@
 #include "model/ModuleLayout.h"
 #include "model/StartupContent.h"
 #include "model/ValueScales.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/edit/MusicMode.h"
 #include "ui/binding/Props.h"
@@ -25,10 +26,13 @@ constexpr int kInputSourceCount = 6;
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
+// The address of a right channel control: its Tag and its binding.
 void SetTagOf(QWidget* w, int tag)
 {
-    if (w)
+    if (w) {
         Props::SetTag(w, tag);
+        BoundControl::setAddress(w, tag);
+    }
 }
 
 } // namespace
@@ -51,7 +55,7 @@ void ViewRefresh::LoadViewImage()
 
     // A sub output limits both crossover frequencies to 0..142.
     const bool sub = InRange(sel.ActiveOutputModule, 18, 19);
-    Props::SetHint(table.channel.levelPane, sub ? QStringLiteral("29") : QStringLiteral("8"));
+    BoundControl::setKind(table.channel.levelPane, sub ? ValueKind(29) : ValueKind(8));
     for (ParamBar* bar : table.channel.crossoverBars) {
         if (!bar)
             continue;
@@ -60,9 +64,9 @@ void ViewRefresh::LoadViewImage()
             const QSignalBlocker quiet(bar);
             bar->setRange(0, sub ? 142 : 360);
         }
-        const QString kind = sub ? QStringLiteral("7") : QStringLiteral("6");
-        Props::SetHint(bar, kind);
-        Props::SetHint(table.pane(Props::Tag(bar)), kind);
+        const ValueKind kind = sub ? KindSubCrossover : KindCrossover;
+        BoundControl::setKind(bar, kind);
+        BoundControl::setKind(table.pane(Props::Tag(bar)), kind);
     }
     if (sub) {
         ParamBar* lp = table.channel.crossoverBars[1];
@@ -121,9 +125,9 @@ void ViewRefresh::RefreshControls(int module)
             if (auto* bar = qobject_cast<ParamBar*>(c)) {
                 showBar(bar, value);
             } else if (auto* state = qobject_cast<StateButton*>(c)) {
-                state->setState(value != 0 ? QStringLiteral("0") : QStringLiteral("1"));
-                if (state->width() == 15 || state->maximumWidth() == 15)
-                    state->setState(value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                // A phase button is on for a stored 1; an indicator holds the inverse.
+                const bool phase = BoundControl::of(state).role == ControlRole::PhaseButton;
+                state->setState(phase == (value != 0) ? 1 : 0);
             } else if (auto* box = qobject_cast<TypeBox*>(c)) {
                 box->setItemOrNone(value);
                 QWidget* first = table.entry(t, s).choices[0];
@@ -180,7 +184,7 @@ void ViewRefresh::RefreshControls(int module)
         const int address = pm * 256 + FirstEqSlotOf(pm) - 1;
         Props::SetTag(bypass, address);
         const bool alwaysOff = pm == ModuleDynamicEq || pm == ModuleAux;
-        bypass->setState(!alwaysOff && view.at(address) != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+        bypass->setState(!alwaysOff && view.at(address) != 0 ? 0 : 1);
         const int v = toggleState(bypass);
         if (pm >= 0 && pm < int(es.BypassState.size()))
             es.BypassState[size_t(pm)] = v;
@@ -230,15 +234,9 @@ void ViewRefresh::showBar(ParamBar* bar, int value)
         m_panels.handlers().showOutputLevel(bar, bar->value(), old, PanelHandlers::LevelSource::Shown);
     QWidget* pane = table.pane(tag);
     if (auto* p = qobject_cast<ValuePane*>(pane)) {
-        // A volume pane's Hint holds its bar's last position, not a kind:
-        // it shows the position, whatever that Hint says.
-        if (tag / 256 == ModuleVolumes) {
-            p->setText(QString::number(bar->value()));
-            Props::SetHint(p, QString::number(bar->value()));
-            return;
-        }
-        const int kind = Props::HintNumber(p);
-        if (kind <= KindDynamicGain)
+        // A volume pane shows its bar's position.
+        const int kind = BoundControl::of(p).kind;
+        if (tag / 256 == ModuleVolumes || kind <= KindDynamicGain)
             p->setText(QString::number(bar->value()));
         else
             m_panels.edit().showValue(p, value);

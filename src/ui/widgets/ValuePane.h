@@ -1,6 +1,6 @@
 #pragma once
-// A status pane: the value text beside a track bar.  Its Hint holds the
-// ValueKind that ApplyControlValue formats with.
+// A status pane: the value text beside a track bar.  Its binding
+// (BoundControl) holds the ValueKind that ApplyControlValue formats with.
 //
 // For assistive technology the pane reads its parameter name as its name
 // and its text as its value; setText reports a new text as a value change.
