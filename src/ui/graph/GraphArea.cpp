@@ -2,10 +2,12 @@
 
 #include "graph/EqGraphRenderer.h"
 
+#include "common/BilingualTexts.h"
 #include "common/Language.h"
 #include "editor/EditorContext.h"
 #include "graph/GraphGeometry.h"
 #include "model/ModuleLayout.h"
+#include "ui/access/ShortcutTips.h"
 #include "ui/graph/AudioCapture.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/graph/GraphImage.h"
@@ -114,6 +116,12 @@ GraphArea::GraphArea(ChannelPanels& panels, QWidget* parent) : QWidget(parent), 
     m_floorButton->setProperty("english", QStringLiteral("Low trigger"));
     spectrumLayout->addStretch(1);
     connect(m_spectrumButton, &StateButton::clicked, this, &GraphArea::PinPPBtnClick);
+    // The P key pauses the spectrum: its button says so.
+    auto spectrumTip = [this] {
+        SetShortcutTip(m_spectrumButton, KeyTexts::SpectrumPause.pick(m_panels.context().languageFlag()));
+    };
+    spectrumTip();
+    connect(&panels.context(), &EditorContext::languageChanged, this, spectrumTip);
     connect(m_floorButton, &StateButton::clicked, this, &GraphArea::PinDCFBtnClick);
     m_spectrum->hide();
 
