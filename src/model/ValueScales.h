@@ -2,7 +2,7 @@
 // Value kinds: how a stored index is limited and shown.
 //
 // Every parameter is stored as a small non-negative index.  The control that
-// shows it carries a ValueKind (0..29) in its Hint; the kind gives the range
+// shows it carries a ValueKind (0..29) in its binding; the kind gives the range
 // the index is clamped to and the rule that turns it into text (a linear
 // formula with a decimal pattern, or a lookup in one of the fixed tables),
 // with the unit appended without a space.  ParseDisplayValue is the way back

@@ -124,13 +124,13 @@ TEST(Accessibility, PictureButtonsAndGraphPointsHaveNames)
         for (FlatButton* b : h.panels.table().tabButtons)
             EXPECT_FALSE(NameOf(b).isEmpty());
         for (const char* n : {"RzBmpButton1", "RzBmpButton2", "RzBmpButton3", "Image_PCLink"}) {
-            QWidget* w = h.panels.widget(n);
+            QWidget* w = h.panels.table().widget(n);
             ASSERT_NE(w, nullptr) << n;
             EXPECT_FALSE(NameOf(w).isEmpty()) << n;
             EXPECT_FALSE(w->toolTip().isEmpty()) << n;
         }
-        EXPECT_EQ(NameOf(h.panels.widget("RzBmpButton3")), lang == LanguageEnglish ? "Close" : "关闭");
-        auto* ep1 = h.panels.get<GraphMarker>("EP1");
+        EXPECT_EQ(NameOf(h.panels.table().widget("RzBmpButton3")), lang == LanguageEnglish ? "Close" : "关闭");
+        auto* ep1 = h.panels.table().get<GraphMarker>("EP1");
         ASSERT_NE(ep1, nullptr);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ep1);
         ASSERT_NE(iface, nullptr);

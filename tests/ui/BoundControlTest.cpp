@@ -94,8 +94,6 @@ TEST(BoundControl, NoHintHoldsABareNumber)
         all += top->findChildren<QWidget*>();
     }
     for (QWidget* w : all) {
-        if (w == h.panels.table().placeholder)
-            continue;  // the hidden "Example" edit, set up by the main window
         const QString hint = Props::Hint(w);
         EXPECT_FALSE(number.match(hint).hasMatch()) << w->objectName().toStdString() << " Hint " << hint.toStdString();
     }

@@ -64,7 +64,7 @@ struct EditorHarness {
 
     template <class T = QWidget> T* w(const char* name)
     {
-        T* found = panels.get<T>(name);
+        T* found = panels.table().get<T>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.goOnline());
-        area = h.panels.get<GraphArea>("AdvPanel1");
+        area = h.panels.table().get<GraphArea>("AdvPanel1");
         ASSERT_NE(area, nullptr);
         area->startUp(false, false);
         h.window.show();

@@ -8,6 +8,8 @@
 
 #include "editor/EditHistory.h"
 #include "model/ModuleLayout.h"
+#include "model/ValueScales.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/access/AccessibleWidgets.h"
 #include "ui/graph/GraphArea.h"
 #include "ui/graph/GraphImage.h"
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.goOnline());
-        area = h.panels.get<GraphArea>("AdvPanel1");
+        area = h.panels.table().get<GraphArea>("AdvPanel1");
         ASSERT_NE(area, nullptr);
         area->startUp(false, false);
         h.window.show();
@@ -204,6 +206,41 @@ TEST_F(GraphKeysTest, TheCrossoverPointMovesItsFrequencyOnlyAndAtTheLimitNothing
     EXPECT_EQ(history.undoCount(), steps + 1);
     h.settle();
     EXPECT_EQ(writesTo(address), (std::vector<int> {after}));
+}
+
+TEST_F(GraphKeysTest, ABandStopsAtTheEndsOfItsRangesAndSendsNothingPastThem)
+{
+    focusGraph();
+    key(Qt::Key_1);
+    const int slot = graph->chosenSlot();
+    QWidget* freq = graph->frequencyControl(slot);
+    QWidget* gain = graph->gainControl(slot);
+    ASSERT_NE(freq, nullptr);
+    ASSERT_NE(gain, nullptr);
+    const int fa = deviceOf(freq);
+    const int ga = deviceOf(gain);
+    const int freqKind = BoundControl::of(freq).kind;
+    const int gainKind = BoundControl::of(gain).kind;
+    // Far past the top frequency and the highest gain, then once more.
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Right, Qt::ShiftModifier);
+        key(Qt::Key_Up, Qt::ShiftModifier);
+    }
+    const int topFreq = h.ctx.store().at(fa);
+    const int topGain = h.ctx.store().at(ga);
+    EXPECT_EQ(ClampToKind(freqKind, topFreq), topFreq);
+    EXPECT_EQ(ClampToKind(freqKind, topFreq + 1), topFreq) << "the frequency stops at its kind's top";
+    EXPECT_EQ(ClampToKind(gainKind, topGain + 1), topGain) << "the gain stops at its kind's top";
+    h.settle();
+    h.tcp->clearWritten();
+    const int steps = history.undoCount();
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
+    EXPECT_EQ(h.ctx.store().at(fa), topFreq);
+    EXPECT_EQ(h.ctx.store().at(ga), topGain);
+    EXPECT_EQ(history.undoCount(), steps);
+    h.settle();
+    EXPECT_TRUE(h.writes().empty());
 }
 
 TEST_F(GraphKeysTest, AKeyHeldDownIsOneGestureAndOneHistoryStep)

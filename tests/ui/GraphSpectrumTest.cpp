@@ -27,7 +27,7 @@ class GraphSpectrumTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        area = h.panels.get<GraphArea>("AdvPanel1");
+        area = h.panels.table().get<GraphArea>("AdvPanel1");
         ASSERT_NE(area, nullptr);
         area->startUp(false, false);
         h.window.show();

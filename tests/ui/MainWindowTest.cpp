@@ -48,12 +48,12 @@ struct Shell {
         window.navigation().selectChannel(0);
     }
 
-    template <class T> T* get(const char* name) { return panels.get<T>(name); }
+    template <class T> T* get(const char* name) { return panels.table().get<T>(name); }
     int page() { return get<QStackedWidget>("FormPageItem")->currentIndex(); }
 
     void click(const char* name)
     {
-        QWidget* w = panels.widget(name);
+        QWidget* w = panels.table().widget(name);
         ASSERT_NE(w, nullptr) << name;
         QTest::mouseClick(w, Qt::LeftButton);
     }
@@ -97,16 +97,16 @@ TEST(MainWindowShell, NamedPartsAreRegistered)
                              "EQPassGrop", "EQResetBtn", "MusEQAllpassBtn", "EQPassLabel", "FirstCheckGrop",
                              "Label75", "PanelPassWordEdit", "RzBmpButton4", "Example", "Examplexx", "ExampleBtn",
                              "CopyGrop", "SameBtn", "MicTFuntionBtn2", "CenSurTFuntionBtn3"})
-        EXPECT_NE(s.panels.widget(name), nullptr) << name;
+        EXPECT_NE(s.panels.table().widget(name), nullptr) << name;
     EXPECT_EQ(s.get<QLabel>("RzLabel9")->text(), QStringLiteral("QD5  Digital Signal Processor"));
-    EXPECT_EQ(s.panels.table().placeholder, s.panels.widget("Example"));
+    EXPECT_EQ(s.panels.table().placeholder, s.panels.table().widget("Example"));
     EXPECT_EQ(s.get<QStackedWidget>("FormPageItem")->count(), 9);
     for (int tab = 0; tab < 13; ++tab) {
         ASSERT_NE(s.panels.table().tabButtons[size_t(tab)], nullptr);
         EXPECT_EQ(s.panels.table().tabButtons[size_t(tab)]->property("Tag").toInt(), tab);
     }
-    EXPECT_FALSE(s.panels.widget("FormDYNBtn")->isVisible());
-    EXPECT_TRUE(s.panels.widget("FormCENTabBtn")->isVisible());
+    EXPECT_FALSE(s.panels.table().widget("FormDYNBtn")->isVisible());
+    EXPECT_TRUE(s.panels.table().widget("FormCENTabBtn")->isVisible());
 }
 
 TEST(MainWindowShell, CompactLayoutOnLowScreens)
@@ -114,11 +114,11 @@ TEST(MainWindowShell, CompactLayoutOnLowScreens)
     Shell s;
     s.window.applyScreenHeight(768);
     EXPECT_TRUE(s.window.compact());
-    EXPECT_EQ(s.panels.widget("AdvGroupBox13")->geometry().top(), 412);
-    EXPECT_EQ(s.panels.widget("AdvGroupBox16")->geometry().top(), 222);
+    EXPECT_EQ(s.panels.table().widget("AdvGroupBox13")->geometry().top(), 412);
+    EXPECT_EQ(s.panels.table().widget("AdvGroupBox16")->geometry().top(), 222);
     s.window.applyScreenHeight(1080);
     EXPECT_FALSE(s.window.compact());
-    EXPECT_LT(s.panels.widget("AdvGroupBox16")->geometry().top(), 100);
+    EXPECT_LT(s.panels.table().widget("AdvGroupBox16")->geometry().top(), 100);
 }
 
 TEST(MainWindowShell, ChannelButtonSelectsPanelUnlessLocked)
@@ -132,7 +132,7 @@ TEST(MainWindowShell, ChannelButtonSelectsPanelUnlessLocked)
     EXPECT_EQ(s.context.selection().PanelTab, 5);
     EXPECT_EQ(s.page(), 3);
 
-    s.panels.widget("FirstCheckGrop")->show();
+    s.panels.table().widget("FirstCheckGrop")->show();
     s.click("FormEFFTabBtn");
     s.click("PaneSysBtn");
     EXPECT_EQ(s.context.selection().PanelTab, 5);
@@ -144,7 +144,7 @@ TEST(MainWindowShell, UnlockNeedsTheFourDigitPanelPassword)
 {
     Shell s;
     s.context.report().PanelPassword = QStringLiteral("1234");
-    QWidget* lock = s.panels.widget("FirstCheckGrop");
+    QWidget* lock = s.panels.table().widget("FirstCheckGrop");
     auto* edit = s.get<QLineEdit>("PanelPassWordEdit");
     s.get<QStackedWidget>("FormPageItem")->setEnabled(false);
     lock->show();
@@ -165,7 +165,7 @@ TEST(MainWindowShell, UnlockNeedsTheFourDigitPanelPassword)
     QTest::keyClick(edit, Qt::Key_Enter);
     EXPECT_TRUE(lock->isHidden());
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_TRUE(s.panels.widget("FormPageItem")->isEnabled());
+    EXPECT_TRUE(s.panels.table().widget("FormPageItem")->isEnabled());
 
     EXPECT_FALSE(LockScreen::Unlocks(QStringLiteral("123"), QStringLiteral("123")));
 }
@@ -178,7 +178,7 @@ TEST(MainWindowShell, VolumeKeysClampAndSkipTextFields)
     music->setValue(80);
     s.window.activateWindow();
     QApplication::setActiveWindow(&s.window);
-    s.panels.widget("Examplexx")->setFocus();
+    s.panels.table().widget("Examplexx")->setFocus();
 
     s.key(Qt::Key_Q);
     EXPECT_EQ(music->value(), 80);
@@ -201,7 +201,7 @@ TEST(MainWindowShell, ClosingOnlineSendsOneDisconnect)
 {
     Shell s;
     ASSERT_TRUE(s.goOnline());
-    EXPECT_TRUE(s.panels.widget("Image_PCLink")->isVisible());
+    EXPECT_TRUE(s.panels.table().widget("Image_PCLink")->isVisible());
     s.tcp->clearWritten();
     s.click("RzBmpButton3");
     EXPECT_FALSE(s.window.isVisible());
@@ -246,7 +246,7 @@ struct SizedShell {
     }
     QRect inWindow(const char* name)
     {
-        QWidget* w = panels.widget(name);
+        QWidget* w = panels.table().widget(name);
         return w ? QRect(w->mapTo(&window, QPoint(0, 0)), w->size()) : QRect();
     }
 };
@@ -269,7 +269,7 @@ TEST(MainWindowShell, BelowItsNaturalSizeThePagesScrollAndTheBandStays)
                              "AdvGroupBox16", "SysMusNormalVolBar", "FormMusTabBtn", "PaneInputBtn", "AdvPanel2",
                              "MusEQAllpassBtn"})
         EXPECT_TRUE(window.contains(s.inWindow(name))) << name;
-    EXPECT_FALSE(s.panels.widget("AdvGroupBox13")->isVisible());  // no room for the band picture
+    EXPECT_FALSE(s.panels.table().widget("AdvGroupBox13")->isVisible());  // no room for the band picture
 
     // At the design size nothing scrolls and the picture is back.
     s.window.applyScreenHeight(1080);
@@ -277,7 +277,7 @@ TEST(MainWindowShell, BelowItsNaturalSizeThePagesScrollAndTheBandStays)
     QApplication::processEvents();
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(s.panels.widget("AdvGroupBox13")->isVisible());
+    EXPECT_TRUE(s.panels.table().widget("AdvGroupBox13")->isVisible());
 }
 
 TEST(MainWindowShell, TheGraphTakesTheRoomOfALargerWindow)
@@ -286,11 +286,11 @@ TEST(MainWindowShell, TheGraphTakesTheRoomOfALargerWindow)
     s.window.applyScreenHeight(1080);
     s.window.resize(kDesignSize);
     QApplication::processEvents();
-    const QSize design = s.panels.widget("Image1")->size();
+    const QSize design = s.panels.table().widget("Image1")->size();
     s.window.resize(kDesignSize + QSize(300, 150));
     QApplication::processEvents();
-    EXPECT_EQ(s.panels.widget("Image1")->size(), design + QSize(300, 150));
-    EXPECT_EQ(s.panels.widget("MainGroupBox")->width(), 690);
+    EXPECT_EQ(s.panels.table().widget("Image1")->size(), design + QSize(300, 150));
+    EXPECT_EQ(s.panels.table().widget("MainGroupBox")->width(), 690);
 }
 
 TEST(MainWindowShell, MinimumSizeFitsTheScreen)
@@ -309,7 +309,7 @@ TEST(MainWindowShell, ChannelButtonsCarryTheirName)
 {
     SizedShell s;
     // The face paints the name and picture: light pixels on the dark button.
-    QWidget* music = s.panels.widget("FormMusTabBtn");
+    QWidget* music = s.panels.table().widget("FormMusTabBtn");
     ASSERT_NE(music, nullptr);
     const QImage face = music->grab().toImage();
     int light = 0;

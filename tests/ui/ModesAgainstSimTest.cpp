@@ -93,7 +93,7 @@ TEST(ModesAgainstSim, SavedModeRecalledFromTheBoxShowsInThePanels)
     ASSERT_TRUE(QTest::qWaitFor(online, 60000)) << LinkPhaseName(s.phase());
 
     // The setting to keep: a gain typed into the music page.
-    auto* gain = panels.get<QLineEdit>("MusGainEdit1");
+    auto* gain = panels.table().get<QLineEdit>("MusGainEdit1");
     ASSERT_NE(gain, nullptr);
     const auto type = [gain](const QString& text) {
         QTest::mouseClick(gain, Qt::LeftButton);
@@ -108,12 +108,12 @@ TEST(ModesAgainstSim, SavedModeRecalledFromTheBoxShowsInThePanels)
     ASSERT_TRUE(QTest::qWaitFor(settled, 5000));
 
     // Saved into the box's seventh slot under a name.
-    auto* list = panels.get<TypeBox>("SysModeBox");
+    auto* list = panels.table().get<TypeBox>("SysModeBox");
     list->setCurrentIndex(6);
     emit list->activated(6);
-    panels.get<QLineEdit>("PresetModeEdit")->setText(QStringLiteral("E2E"));
+    panels.table().get<QLineEdit>("PresetModeEdit")->setText(QStringLiteral("E2E"));
     dialogs.queueAnswer(DialogButton::Yes);
-    QTest::mouseClick(panels.widget("SysSaveModeBtn"), Qt::LeftButton);
+    QTest::mouseClick(panels.table().widget("SysSaveModeBtn"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("保存成功!"); }, 20000))
         << dialogs.lastText().toStdString();
     EXPECT_EQ(list->itemText(6), QStringLiteral("7-E2E"));
@@ -123,7 +123,7 @@ TEST(ModesAgainstSim, SavedModeRecalledFromTheBoxShowsInThePanels)
     ASSERT_TRUE(QTest::qWaitFor(settled, 5000));
     ASSERT_NE(ctx.store().get(0, 12), kept);
     dialogs.queueAnswer(DialogButton::Yes);
-    QTest::mouseClick(panels.widget("SysLoadModeBtn"), Qt::LeftButton);
+    QTest::mouseClick(panels.table().widget("SysLoadModeBtn"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&s] { return s.phase() == LinkPhase::Reading; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor(online, 60000)) << LinkPhaseName(s.phase());
     EXPECT_EQ(ctx.store().get(0, 12), kept);

@@ -56,10 +56,10 @@ protected:
         BindControls(panels.table());
     }
 
-    QWidget* w(const char* name) const { return panels.widget(name); }
+    QWidget* w(const char* name) const { return panels.table().widget(name); }
     template <class T> T* get(const char* name) const
     {
-        T* t = panels.get<T>(name);
+        T* t = panels.table().get<T>(name);
         EXPECT_NE(t, nullptr) << name;
         return t;
     }

@@ -79,8 +79,8 @@ TEST(ShellFit, DesignSizeKeepsTheDesignLayout)
         const ShellLayout l = ComputeShellLayout(DesignSizeFor(compact), compact);
         EXPECT_TRUE(l.pictureShown);
         EXPECT_EQ(l.mainArea.width(), 690);
-        // The compact layout's graph reaches down to the bypass group.
-        EXPECT_EQ(l.graph.height(), compact ? l.mainArea.height() - 96 : 440);
+        // The graph reaches down to the bypass group: no empty area under it.
+        EXPECT_EQ(l.graph.height(), l.mainArea.height() - 96);
     }
 }
 

@@ -89,7 +89,7 @@ TEST(SystemPanel, QAtEightyLeavesTheMusicVolumeAndSendsNothing)
     h.tcp->clearWritten();
     h.window.activateWindow();
     QApplication::setActiveWindow(&h.window);
-    h.panels.widget("Examplexx")->setFocus();
+    h.panels.table().widget("Examplexx")->setFocus();
     auto key = [&h](Qt::Key k) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &h.window;
         QTest::keyClick(target, k);

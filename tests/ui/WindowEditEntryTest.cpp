@@ -120,7 +120,7 @@ TEST_F(WindowEditEntry, AnEqResetIsOneChangeWithItsCommandAndTheBands)
 
 TEST_F(WindowEditEntry, AGraphDragIsOneGestureAndTheGraphFollowsWithoutATimer)
 {
-    auto* area = h.panels.get<GraphArea>("AdvPanel1");
+    auto* area = h.panels.table().get<GraphArea>("AdvPanel1");
     ASSERT_NE(area, nullptr);
     area->startUp(false, false);
     h.window.show();

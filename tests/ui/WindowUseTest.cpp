@@ -179,7 +179,7 @@ TEST(WindowUse, MenusAndTheSavePanelsFileButtonsFollowTheLanguage)
 {
     WindowsHarness h;
     QAction* deleteOnPanel = h.save->deleteAction();
-    auto* hintMenu = h.panels.get<QMenu>("DeletePopupMenu2");
+    auto* hintMenu = h.panels.table().get<QMenu>("DeletePopupMenu2");
     ASSERT_NE(hintMenu, nullptr);
     QAction* deleteOnHintPage = hintMenu->findChild<QAction*>(QStringLiteral("MenuItem2"));
     ASSERT_NE(deleteOnHintPage, nullptr);
@@ -201,8 +201,8 @@ TEST(WindowUse, MenusAndTheSavePanelsFileButtonsFollowTheLanguage)
         EXPECT_EQ(deleteOnHintPage->text(), e.deleteText);
         EXPECT_EQ(h.save->loadFileButton()->text(), e.panelLoad);
         EXPECT_EQ(h.save->saveFileButton()->text(), e.panelSave);
-        EXPECT_EQ(h.panels.get<FlatButton>("RzBmpButton119")->text(), e.pageLoad);
-        EXPECT_EQ(h.panels.get<FlatButton>("RzBmpButton120")->text(), e.pageSave);
+        EXPECT_EQ(h.panels.table().get<FlatButton>("RzBmpButton119")->text(), e.pageLoad);
+        EXPECT_EQ(h.panels.table().get<FlatButton>("RzBmpButton120")->text(), e.pageSave);
     }
 }
 

@@ -79,7 +79,7 @@ AccessibleNames::AccessibleNames(ChannelPanels& panels, QObject* parent) : QObje
         watch(b);
     for (FlatButton* b : t.linkButtons)
         watch(b);
-    if (auto* pages = t.get<QStackedWidget>(QStringLiteral("FormPageItem")))
+    if (QStackedWidget* pages = t.pages)
         connect(pages, &QStackedWidget::currentChanged, this, &AccessibleNames::schedule);
     apply();
 }
@@ -233,7 +233,7 @@ void AccessibleNames::namePictureButtons()
     // announces the channel there.
     const int tab = m_panels.context().selection().PanelTab;
     if (tab >= 0 && tab < int(AccessTexts::ChannelButtons.size()))
-        for (QWidget* sink : {static_cast<QWidget*>(table.placeholder), table.widget(QStringLiteral("Examplexx"))})
+        for (QWidget* sink : {static_cast<QWidget*>(table.placeholder), table.view.focusSink})
             SetName(sink, AccessTexts::ChannelButtons[size_t(tab)].pick(lang));
     // The pictures and glyph buttons of the window frame: nothing but their
     // object name tells them apart, so they are named once by it here.

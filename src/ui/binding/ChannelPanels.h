@@ -22,6 +22,7 @@ public:
 
     EditorContext& context() { return m_context; }
     ControlBindingTable& table() { return m_table; }
+    const ControlBindingTable& table() const { return m_table; }
     PageBuilder& builder() { return m_builder; }
     PanelHandlers& handlers() { return m_handlers; }
     EditPath& edit() { return m_edit; }
@@ -32,12 +33,6 @@ public:
     void redrawAll();                 // all curves of PanelModule
     void redrawBand(int band);        // one band of PanelModule
     int redrawCount() const { return m_redraws; }
-
-    // Named controls, for the tests only: the program reaches a control
-    // through the typed fields of table(), never by its object name.  To go
-    // once EditorApp and the tests use table().widget().
-    QWidget* widget(const char* name) const { return m_table.widget(QString::fromLatin1(name)); }
-    template <class T> T* get(const char* name) const { return m_table.get<T>(QString::fromLatin1(name)); }
 
     // Start-up of the panels (FormShow steps 1, 2): BindControls, then the
     // EQ reset of all modules, which ends in the refresh of all modules.

@@ -244,7 +244,7 @@ private:
     QHash<QString, QWidget*> m_registry;
 };
 
-// BindControls: Tags of every bound control in (module, slot) order, the
-// choice labels' Hints "0".."3", the fixed Tags of the system two-button
+// BindControls: Tags and binding addresses of every bound control in
+// (module, slot) order, the fixed Tags of the system two-button
 // choices.  Safe to run more than once.
 void BindControls(ControlBindingTable& table);

@@ -45,7 +45,7 @@ ControlRole RoleOfBox(const BoxSpec& desc)
 {
     switch (desc.role) {
     case BoxRole::Crossover:
-        return desc.hint == QLatin1String("21") ? ControlRole::LowPassType : ControlRole::HighPassType;
+        return desc.lowPass ? ControlRole::LowPassType : ControlRole::HighPassType;
     case BoxRole::Link: return ControlRole::LinkBox;
     default: return ControlRole::Value;
     }
@@ -200,7 +200,7 @@ QWidget* PageBuilder::crossover(QWidget* parent, int module, int typeSlot, bool 
     b.zh = highPass ? QStringLiteral("高通类型") : QStringLiteral("低通类型");
     b.en = highPass ? QStringLiteral("HP Type") : QStringLiteral("LP Type");
     b.items = CrossoverComboItems();
-    b.hint = highPass ? QStringLiteral("20") : QStringLiteral("21");
+    b.lowPass = !highPass;
     b.role = BoxRole::Crossover;
     l->addWidget(box(w, b));
     BarSpec f;

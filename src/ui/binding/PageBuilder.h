@@ -52,7 +52,7 @@ struct BarSpec {
 
 // Which shared handler a combo box runs (on the user's choice only).
 enum class BoxRole {
-    Crossover,  // MainHPTypeBoxChange; a high-pass type, or a low-pass one with `hint` "21"
+    Crossover,  // MainHPTypeBoxChange; a high-pass type, or a low-pass one with `lowPass`
     Link,       // MainLRLinkBoxChange: "ON" acts as SameBtn, "OFF" as LeftBtn
     Send,       // SysInputBoxChange: the item is sent as it is
     Lock,       // SysLockBoxChange (system panel)
@@ -66,7 +66,7 @@ struct BoxSpec {
     QString zh;         // caption (empty: no caption label)
     QString en;
     QStringList items;
-    QString hint;       // "21": a low-pass crossover (anything else: high-pass)
+    bool lowPass = false;  // a crossover type box: the low-pass one (else high-pass)
     BoxRole role = BoxRole::Send;
     QString labelName;
 };

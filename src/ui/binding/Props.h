@@ -36,16 +36,6 @@ inline void SetHint(QObject* o, const QString& hint)
         o->setProperty("Hint", hint);
 }
 
-// The Hint read as a number (0 for an empty or non-numeric Hint).  No
-// control's Hint holds a number any more: the graph's keyboard steps still
-// call this and are to read BoundControl::of(edit).kind instead; then it goes.
-inline int HintNumber(const QObject* o)
-{
-    bool good = false;
-    const int n = Hint(o).trimmed().toInt(&good);
-    return good ? n : 0;
-}
-
 // The control a helper control works with: the combo box a drop-down button
 // opens, the DEQTypeBox of a trigger button, the level bar of a mute button.
 inline QObject* Pair(const QObject* o)

@@ -284,17 +284,20 @@ static void ScrollStrip(ChannelPanels& panels, QObject* pressed, bool toEnd)
         QScrollBar* bar = area->horizontalScrollBar();
         bar->setValue(toEnd ? bar->maximum() : 0);
     }
-    QString otherName = pressed->objectName();
-    if (toEnd)
-        otherName.replace(QLatin1String("Right"), QLatin1String("Left"));
-    else
-        otherName.replace(QLatin1String("Left"), QLatin1String("Right"));
+    // The strip's other arrow button.
+    FlatButton* other = nullptr;
+    for (const BandStripControls& s : panels.table().view.bandStrips) {
+        if (pressed == s.left)
+            other = s.right;
+        else if (pressed == s.right)
+            other = s.left;
+    }
     if (auto* b = qobject_cast<FlatButton*>(pressed)) {
         b->setMarked(true);
         b->setInactive(false);
         b->setCaptionColor(Qt::white);
     }
-    if (auto* other = panels.table().get<FlatButton>(otherName)) {
+    if (other) {
         other->setMarked(false);
         other->setInactive(true);
     }

@@ -108,7 +108,7 @@ GraphArea::GraphArea(ChannelPanels& panels, QWidget* parent) : QWidget(parent), 
     const std::pair<StateButton*, const char*> buttons[] = {{m_spectrumButton, "PinPPBtn"}, {m_floorButton, "PinDCFBtn"}};
     for (const auto& [button, name] : buttons) {
         b.named(button, QString::fromLatin1(name));
-        button->setState(QStringLiteral("0"));
+        button->setState(0);
         button->setMinimumWidth(80);
         spectrumLayout->addWidget(button);
     }

@@ -4,6 +4,7 @@
 #include "model/FixedAddresses.h"
 #include "model/ModuleLayout.h"
 #include "model/ValueScales.h"
+#include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
 #include "ui/graph/GraphImage.h"
@@ -423,11 +424,11 @@ bool GraphPointEditing::stepPoint(int slot, int frequencySteps, int gainSteps, i
     m_committedFrequency = m_frequencyIndex = frequency ? float(view.at(Props::Tag(frequency))) : 0.f;
     m_committedGain = m_gainIndex = gain ? float(view.at(Props::Tag(gain))) : 0.f;
     if (frequency) {
-        const int kind = Props::HintNumber(frequency);
+        const int kind = BoundControl::of(frequency).kind;
         m_frequencyIndex = float(ClampToKind(kind, m_frequencyIndex + frequencySteps));
     }
     if (gain) {
-        const int kind = Props::HintNumber(gain);
+        const int kind = BoundControl::of(gain).kind;
         int step = 1;
         // The AUX page steps its gains by the step its gain step box shows.
         if (kind == KindEqGain && ctx.selection().PanelModule == ModuleAux && m_panels.table().auxGainStep)

@@ -133,7 +133,6 @@ QWidget* HiddenSettings(PageBuilder& b, QWidget* parent)
     type.zh = QStringLiteral("音乐到主输出高通类型");
     type.en = QStringLiteral("HP Type");
     type.items = CrossoverComboItems();
-    type.hint = QStringLiteral("20");
     type.role = BoxRole::Crossover;
     QWidget* typeRow = b.box(w, type);
     typeRow->hide();

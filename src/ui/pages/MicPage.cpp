@@ -31,7 +31,6 @@ QWidget* InputGroup(PageBuilder& b, QWidget* page)
     link.zh = QStringLiteral("MIC同步");
     link.en = QStringLiteral("MIC SYNC");
     link.items = {QStringLiteral("OFF"), QStringLiteral("ON")};
-    link.hint = QStringLiteral("20");
     link.role = BoxRole::Link;
     l->addWidget(b.box(g, link));
     l->addStretch(1);

@@ -177,7 +177,6 @@ QWidget* Levels(PageBuilder& b, QWidget* page)
     link.zh = QStringLiteral("左右声道同步");
     link.en = QStringLiteral("L/R SYNC");
     link.items = {QStringLiteral("OFF"), QStringLiteral("ON")};
-    link.hint = QStringLiteral("20");
     link.role = BoxRole::Link;
     l->addWidget(b.box(g, link));
     b.table().setPrimary(0, 90, b.table().channel.linkBox);

@@ -105,7 +105,7 @@ QWidget* SavePanel::fileManager()
     m_deleteMenu->setObjectName(QStringLiteral("DeletePopupMenu"));
     m_delete = m_deleteMenu->addAction(QStringLiteral("刪除"));
     m_delete->setObjectName(QStringLiteral("MenuItem1"));
-    m_delete->setProperty("Hint", QStringLiteral("Delete"));
+    Props::SetHint(m_delete, QStringLiteral("Delete"));
     connect(m_fileList, &QWidget::customContextMenuRequested, m_deleteMenu,
             [this](const QPoint& at) { m_deleteMenu->popup(m_fileList->viewport()->mapToGlobal(at)); });
     grid->addWidget(m_fileList, 0, 0, 1, 3);

@@ -125,14 +125,10 @@ ShellLayout ComputeShellLayout(QSize size, bool compact)
     l.functionTabs = QRect(x, 4, middleWidth, 40);
     l.channelBar = QRect(x, 48, middleWidth, bandHeight - 52);
 
-    // The graph: its design height at the design size, every spare pixel
-    // of a taller window, less in a lower one (the bypass group stays under
-    // it); it takes the whole width of its column.
-    // The compact layout has no design height to keep: the graph takes the
-    // column down to the bypass group, leaving no empty area under it.
-    const int graphHeight = compact
-        ? std::max(kGraphLeastHeight, mainHeight - 96)
-        : std::max(kGraphLeastHeight, std::min(mainHeight - 96, 440 + std::max(0, mainHeight - kDesignMainHeight)));
+    // The graph takes its column down to the bypass group under it, at any
+    // size, so that no empty area is left below the group; it takes the
+    // whole width of its column.
+    const int graphHeight = std::max(kGraphLeastHeight, mainHeight - 96);
     if (!compact) {
         l.volumeBox = QRect(l.upperBand.left() + rightEnd + 6, l.upperBand.top() + 5, kVolumeWidth, inner);
         l.graph = QRect(0, 0, l.graphColumn.width(), graphHeight);

@@ -16,6 +16,8 @@
 #include "ui/shell/UpperBand.h"
 #include "ui/shell/WindowFrame.h"
 #include "ui/access/AccessibleNames.h"
+#include "ui/access/ShortcutTips.h"
+#include "ui/access/TabOrder.h"
 #include "ui/eq/EqActions.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/Palette.h"
@@ -86,6 +88,8 @@ MainWindow::MainWindow(EditorContext& context, ChannelPanels& panels, const std:
         m_pages->addWidget(page ? page : new QWidget(m_pages));
     }
     m_pageScroll->setWidget(m_pages);
+    // Tab walks each band as type, frequency, gain, Q, band after band.
+    SetBandTabOrder(panels.table());
     mainLayout->addWidget(m_pageScroll);
     m_lock = new LockScreen(panels, m_main);
 
@@ -126,7 +130,6 @@ void MainWindow::buildHiddenHelpers()
     PageBuilder& b = m_panels.builder();
     auto* example = new QLineEdit(this);
     b.named(example, QStringLiteral("Example"));
-    example->setProperty("Hint", QStringLiteral("0"));
     example->hide();
     m_panels.table().placeholder = example;
     // The focus holder after a channel change: present (a hidden widget
@@ -165,6 +168,7 @@ void MainWindow::connectMenus()
     // Every bound control and picture button named for screen readers, in
     // the language and for the channel on screen.
     new AccessibleNames(m_panels, this);
+    new ShortcutTips(m_panels, this);
 }
 
 void MainWindow::connectContext()

@@ -54,7 +54,6 @@ public:
     // Sets the state (0 or 1) and repaints.
     void setState(int state);
     // The same from the text "0" / "1" (anything else is 0).
-    void setState(const QString& state) { setState(state == QLatin1String("1") ? 1 : 0); }
     int state() const { return m_state; }
     // Group 11 / 14 toggle: 1 becomes 0, 0 becomes 1; returns the new state.
     int toggle();
