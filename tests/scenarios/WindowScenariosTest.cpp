@@ -121,7 +121,7 @@ constexpr Spot kPcModeName{255, 373};
 constexpr Spot kPcFirstFile{100, 157};
 constexpr Spot kPcSave{347, 400};
 constexpr Spot kPcUpload{162, 400};
-constexpr Spot kBand5Point{906, 389};
+constexpr Spot kBand5Point{906, 427};  // 0 dB: the graph fills its column
 const QRect kBand1FreqBox{46, 484, 60, 16};
 const QRect kBand5GainBox{302, 793, 60, 16};
 
