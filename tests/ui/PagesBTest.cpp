@@ -302,18 +302,32 @@ TEST_F(PagesB, CaptionsAndMuteButtons)
     EXPECT_EQ(w("PresetModeEdit"), savePanel->modeName());
 }
 
-TEST_F(PagesB, OutputStripShowsSevenColumnsAndScrolls)
+TEST_F(PagesB, OutputStripShowsAllTenBandsWhereTheyFitElseSevenColumnsThatScroll)
 {
     build();
     host.resize(700, 700);
-    output->resize(680, 650);
     host.show();
-    QCoreApplication::processEvents();
     auto* scroll = get<QScrollArea>("MainScrollBox");
     ASSERT_NE(scroll, nullptr);
+    auto* left = get<QWidget>("LeftAddBtn3");
+    auto* right = get<QWidget>("RightAddBtn3");
+    // The page at its width in the window: all ten columns, nothing to
+    // scroll, no scroll buttons.
+    output->resize(680, 650);
+    QCoreApplication::processEvents();
+    EXPECT_GE(scroll->viewport()->width(), 10 * 62);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(left->isHidden());
+    EXPECT_TRUE(right->isHidden());
+    // A narrower page: seven columns, the strip scrolls, the buttons are back.
+    output->setMinimumWidth(0);
+    output->resize(560, 650);
+    QCoreApplication::processEvents();
     EXPECT_GE(scroll->viewport()->width(), 7 * 62);
     EXPECT_LT(scroll->viewport()->width(), 8 * 62);
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(left->isHidden());
+    EXPECT_FALSE(right->isHidden());
 }
 
 TEST_F(PagesB, PagesAndPanelsFitTheirArea)

@@ -6,6 +6,7 @@
 // at modules 10 and 14; the view refresh re-tags them for the group shown.
 
 #include "ui/pages/Pages.h"
+#include "ui/pages/StripFit.h"
 
 #include "ui/binding/ControlBinding.h"
 #include "ui/binding/PageBuilder.h"
@@ -194,12 +195,13 @@ QWidget* Limiter(PageBuilder& b, QWidget* page)
     return g;
 }
 
-// The ten bands in a scroll box that shows seven columns, with the two
-// buttons that scroll it to either end.
+// The ten bands in a scroll box that shows all of them where the group has
+// room, else seven columns with the two buttons that scroll it to either end.
 QWidget* Bands(PageBuilder& b, QWidget* page)
 {
     QBoxLayout* l = nullptr;
     QGroupBox* g = Group(b, page, "均衡", "EQ", "AdvGroupBox2", &l);
+    l->setContentsMargins(3, 6, 3, 6);  // room for all ten columns on the page
     auto* scroll = new QScrollArea(g);
     b.named(scroll, QStringLiteral("MainScrollBox"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -209,7 +211,6 @@ QWidget* Bands(PageBuilder& b, QWidget* page)
     QWidget* strip = b.bandStrip(scroll, BandFamily::Main, 0, kBandCount);
     strip->adjustSize();
     scroll->setWidget(strip);
-    scroll->setFixedWidth(kVisibleColumns * kColumnWidth + (kVisibleColumns - 1) * kColumnSpacing);
     scroll->setFixedHeight(strip->height() + scroll->horizontalScrollBar()->sizeHint().height());
 
     auto* buttons = new QHBoxLayout;
@@ -228,6 +229,10 @@ QWidget* Bands(PageBuilder& b, QWidget* page)
     QObject::connect(right, &FlatButton::clicked, &b.handlers(), &PanelHandlers::RightAddBtnClick);
     l->addLayout(buttons);
     l->addWidget(scroll, 0, Qt::AlignLeft);
+    // Where the group has room for all ten bands they all show and the
+    // scroll buttons go; else seven columns and the buttons.
+    new StripFit(g, scroll, strip, kVisibleColumns * kColumnWidth + (kVisibleColumns - 1) * kColumnSpacing, left,
+                 right);
     return g;
 }
 
