@@ -191,6 +191,13 @@ inline constexpr BilingualText EqCopyNoDynamic {"%1：没有动态均衡，未�
 inline constexpr BilingualText EqCopyWillWrite {"应用将写入 %1 个通道，%2 个参数改变", "Apply writes %1 channels, %2 parameters that change"};
 inline constexpr BilingualText EqCopyNothingChosen {"请选择目标通道和复制内容", "Choose target channels and what to copy"};
 
+// ---- music input sources ------------------------------------------------------------
+// The captions of the six source buttons (Tag 0..5) on the music page and
+// in the input panel.
+inline constexpr std::array<BilingualText, 6> InputSourceButtons {{
+    {"自动", "Auto"}, {"VOD", "VOD"}, {"BGM", "BGM"}, {"OPT", "OPT"}, {"蓝牙", "Blue"}, {"USB", "USB"},
+}};
+
 } // namespace Texts
 
 // A notice with an OK button in the language given, captioned "提示" /

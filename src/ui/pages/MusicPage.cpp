@@ -6,6 +6,8 @@
 #include "ui/pages/PageParts.h"
 #include "ui/pages/Pages.h"
 
+#include "common/BilingualTexts.h"
+
 #include "ui/binding/ControlBinding.h"
 #include "ui/edit/PanelHandlers.h"
 #include "ui/binding/Props.h"
@@ -20,14 +22,7 @@ namespace {
 
 constexpr int kMusic = 0;
 
-struct InputSource {
-    const char* zh;
-    const char* en;
-};
-// Button captions of the six sources (Tag 0..5).
-constexpr InputSource kInputButtons[6] = {
-    {"自动", "Auto"}, {"VOD", "VOD"}, {"BGM", "BGM"}, {"OPT", "OPT"}, {"蓝牙", "Blue"}, {"USB", "USB"},
-};
+constexpr const auto& kInputButtons = Texts::InputSourceButtons;
 
 QWidget* InputGroup(PageBuilder& b, QWidget* page)
 {

@@ -6,6 +6,7 @@
 // at modules 10 and 14; the view refresh re-tags them for the group shown.
 
 #include "ui/pages/Pages.h"
+#include "ui/pages/PageParts.h"
 #include "ui/pages/StripFit.h"
 
 #include "ui/binding/ControlBinding.h"
@@ -31,57 +32,30 @@ constexpr int kVisibleColumns = 7;
 constexpr int kColumnWidth = 62;
 constexpr int kColumnSpacing = 4;
 
-struct Row {
-    int slot;
-    const char* bar;
-    const char* pane;
-    const char* zh;
-    const char* en;
-    int max;
-    int kind;
-    int phaseSlot;        // -1: no phase button
-    const char* phase;
-    const char* label;    // object name of the caption label (nullptr: none)
-};
+using Row = BarRow;  // every bar row names its pane; some name their caption label
 
 // Mix levels.
 constexpr Row kDryMix[2] = {
-    {0, "MainMusLevelBar", "MainMusLevelPane", "音乐电平", "Music Level", 200, 8, 1, "MainMusPhaseBtn", nullptr},
-    {2, "MainMicLevelBar", "MainMicLevelPane", "麦克风电平", "Mic Level", 200, 8, 3, "MainMicPhaseBtn", nullptr},
+    {0, "MainMusLevelBar", "音乐电平", "Music Level", 200, 8, 1, "MainMusPhaseBtn", "MainMusLevelPane", nullptr},
+    {2, "MainMicLevelBar", "麦克风电平", "Mic Level", 200, 8, 3, "MainMicPhaseBtn", "MainMicLevelPane", nullptr},
 };
 constexpr Row kEffectMix[2] = {
-    {4, "MainEchoALevelBar", "MainEchoALevelPane", "回声电平", "Echo Level", 200, 8, 5, "MainEchoAPhaseBtn", nullptr},
-    {8, "MainRvbLevelBar", "MainRvbLevelPane", "混响电平", "Rvb Level", 200, 8, 9, "MainRvbPhaseBtn", nullptr},
+    {4, "MainEchoALevelBar", "回声电平", "Echo Level", 200, 8, 5, "MainEchoAPhaseBtn", "MainEchoALevelPane", nullptr},
+    {8, "MainRvbLevelBar", "混响电平", "Rvb Level", 200, 8, 9, "MainRvbPhaseBtn", "MainRvbLevelPane", nullptr},
 };
 constexpr Row kLimiter[4] = {
-    {12, "MainRmsLevelBar", "MainRmsLevelPane", "压限启动电平", "Limit Level", 34, 14, -1, nullptr, nullptr},
-    {13, "MainRmsAttackBar", "MainRmsAttackPane", "压限启动时间", "Attack Time", 19, 17, -1, nullptr, nullptr},
-    {14, "MainRmsReleaseBar", "MainRmsReleasePane", "压限释放时间", "Release Time", 7, 16, -1, nullptr, nullptr},
-    {15, "MainRmsRatioBar", "MainRmsRatioPane", "压缩比例", "Ratio", 40, 15, -1, nullptr, nullptr},
+    {12, "MainRmsLevelBar", "压限启动电平", "Limit Level", 34, 14, -1, nullptr, "MainRmsLevelPane", nullptr},
+    {13, "MainRmsAttackBar", "压限启动时间", "Attack Time", 19, 17, -1, nullptr, "MainRmsAttackPane", nullptr},
+    {14, "MainRmsReleaseBar", "压限释放时间", "Release Time", 7, 16, -1, nullptr, "MainRmsReleasePane", nullptr},
+    {15, "MainRmsRatioBar", "压缩比例", "Ratio", 40, 15, -1, nullptr, "MainRmsRatioPane", nullptr},
 };
 
-BarSpec SpecOf(int module, const Row& r, BarRole role = BarRole::Value)
-{
-    BarSpec s;
-    s.module = module;
-    s.slot = r.slot;
-    s.bar = QString::fromLatin1(r.bar);
-    s.pane = QString::fromLatin1(r.pane);
-    s.zh = QString::fromUtf8(r.zh);
-    s.en = QString::fromUtf8(r.en);
-    s.max = r.max;
-    s.kind = r.kind;
-    s.role = role;
-    if (r.label)
-        s.labelName = QString::fromLatin1(r.label);
-    return s;
-}
 
 // A bar row, with its phase button at the end when it has one.
 QWidget* AddRow(PageBuilder& b, QWidget* parent, QBoxLayout* l, const Row& r, BarRole role = BarRole::Value,
                 int module = kOut)
 {
-    QWidget* w = b.bar(parent, SpecOf(module, r, role));
+    QWidget* w = b.bar(parent, BarSpecOf(module, r, role));
     if (r.phase)
         static_cast<QBoxLayout*>(w->layout())->addWidget(b.phaseButton(w, kOut, r.phaseSlot, QString::fromLatin1(r.phase)));
     l->addWidget(w);
@@ -143,10 +117,8 @@ QWidget* EffectsAndDelays(PageBuilder& b, QWidget* page)
     QGroupBox* g = Group(b, page, "效果与延时", "Effect and Delay", "OutEffGroup", &l);
     for (const Row& r : kEffectMix)
         AddRow(b, g, l, r);
-    AddRow(b, g, l, {10, "MainLdelayBar", "MainLdelayPane", "左通道延时 ", "Left Delay", 500, 18, -1, nullptr,
-                     "OutLDelayLabel"});
-    AddRow(b, g, l, {10, "MainRdelayBar", "MainRdelayPane", "右通道延时 ", "Right Delay", 500, 18, -1, nullptr,
-                     nullptr},
+    AddRow(b, g, l, {10, "MainLdelayBar", "左通道延时 ", "Left Delay", 500, 18, -1, nullptr, "MainLdelayPane", "OutLDelayLabel"});
+    AddRow(b, g, l, {10, "MainRdelayBar", "右通道延时 ", "Right Delay", 500, 18, -1, nullptr, "MainRdelayPane", nullptr},
            BarRole::Value, kMainRight);
     BindAlsoAtSurround(b, 10);
     l->addStretch(1);
@@ -157,14 +129,14 @@ QWidget* Levels(PageBuilder& b, QWidget* page)
 {
     QBoxLayout* l = nullptr;
     QGroupBox* g = Group(b, page, "输出音量", "Out Level", "OutLevelGroupBox", &l);
-    AddLevel(b, g, l, {11, "MainLevelBar", "MainLevelPane", "输出音量", "Out Level", 80, 9, -1, nullptr, "MainVolLabel"},
+    AddLevel(b, g, l, {11, "MainLevelBar", "输出音量", "Out Level", 80, 9, -1, nullptr, "MainLevelPane", "MainVolLabel"},
              kOut, "OutMuteBtn");
 
     QBoxLayout* rl = nullptr;
     QGroupBox* right = Group(b, g, "", "", "OutRLevelGroupBox", &rl);
     rl->setContentsMargins(0, 2, 0, 2);
     AddLevel(b, right, rl,
-             {11, "MainRLevelBar", "MainRLevelPane", "输出音量", "Out Level", 80, 9, -1, nullptr, "MainRVolLabel"},
+             {11, "MainRLevelBar", "输出音量", "Out Level", 80, 9, -1, nullptr, "MainRLevelPane", "MainRVolLabel"},
              kMainRight, "OutRMuteBtn");
     BindAlsoAtSurround(b, 11);
     l->addWidget(right);

@@ -27,6 +27,23 @@ QString PaneNameOf(const QString& barName)
     return pane;
 }
 
+BarSpec BarSpecOf(int module, const BarRow& r, BarRole role)
+{
+    BarSpec s;
+    s.module = module;
+    s.slot = r.slot;
+    s.bar = QString::fromLatin1(r.bar);
+    s.pane = r.pane ? QString::fromLatin1(r.pane) : PaneNameOf(s.bar);
+    s.zh = QString::fromUtf8(r.zh);
+    s.en = QString::fromUtf8(r.en);
+    s.max = r.max;
+    s.kind = r.kind;
+    s.role = role;
+    if (r.label)
+        s.labelName = QString::fromLatin1(r.label);
+    return s;
+}
+
 void AddBarRows(PageBuilder& b, QWidget* parent, QBoxLayout* layout, int module, std::initializer_list<BarRow> rows)
 {
     // Where some bars have a phase button, the others keep its place free so
@@ -35,15 +52,7 @@ void AddBarRows(PageBuilder& b, QWidget* parent, QBoxLayout* layout, int module,
     for (const BarRow& r : rows)
         anyPhase = anyPhase || r.phase;
     for (const BarRow& r : rows) {
-        BarSpec s;
-        s.module = module;
-        s.slot = r.slot;
-        s.bar = QString::fromLatin1(r.bar);
-        s.pane = r.pane ? QString::fromLatin1(r.pane) : PaneNameOf(s.bar);
-        s.zh = QString::fromUtf8(r.zh);
-        s.en = QString::fromUtf8(r.en);
-        s.max = r.max;
-        s.kind = r.kind;
+        const BarSpec s = BarSpecOf(module, r);
         if (!anyPhase) {
             layout->addWidget(b.bar(parent, s));
             continue;

@@ -25,7 +25,11 @@ struct BarRow {
     int phaseSlot = -1;            // phase button beside the bar (-1: none)
     const char* phase = nullptr;   // its object name
     const char* pane = nullptr;    // explicit pane name
+    const char* label = nullptr;   // object name of the caption label (nullptr: none)
 };
+
+// The builder's description of the bar of `r` in template module `module`.
+BarSpec BarSpecOf(int module, const BarRow& r, BarRole role = BarRole::Value);
 
 // "MicRmsLevelBar" -> "MicRmsLevelPane" (the last "Bar" of the name).
 QString PaneNameOf(const QString& barName);

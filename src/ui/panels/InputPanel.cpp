@@ -1,5 +1,6 @@
 #include "ui/panels/InputPanel.h"
 
+#include "common/BilingualTexts.h"
 #include "ui/binding/BoundControl.h"
 #include "ui/binding/ChannelPanels.h"
 #include "ui/binding/Props.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-struct Source {
-    const char* zh;
-    const char* en;
-};
-// Button captions by source (Tag 0..5).
-constexpr Source kSources[6] = {
-    {"自动", "Auto"}, {"VOD", "VOD"}, {"BGM", "BGM"}, {"OPT", "OPT"}, {"蓝牙", "Blue"}, {"USB", "USB"},
-};
+constexpr const auto& kSources = Texts::InputSourceButtons;
 
 constexpr int kGainMax = 40;
 constexpr int kGainKind = 22;

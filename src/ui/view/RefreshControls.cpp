@@ -222,7 +222,6 @@ void ViewRefresh::showBar(ParamBar* bar, int value)
     // change handler, and the pane shows the value by its kind.  Nothing is
     // written back, so a value outside the bar's range stays in the images
     // as the box reported it.
-    EditorContext& ctx = m_panels.context();
     ControlBindingTable& table = m_panels.table();
     const int old = bar->value();
     {
