@@ -235,24 +235,25 @@ void AccessibleNames::namePictureButtons()
     if (tab >= 0 && tab < int(AccessTexts::ChannelButtons.size()))
         for (QWidget* sink : {static_cast<QWidget*>(table.placeholder), table.view.focusSink})
             SetName(sink, AccessTexts::ChannelButtons[size_t(tab)].pick(lang));
-    // The pictures and glyph buttons of the window frame: nothing but their
-    // object name tells them apart, so they are named once by it here.
+    // The pictures and glyph buttons of the window frame: their faces say
+    // nothing to a screen reader, so they are named here.
+    using View = ControlBindingTable::WindowControls;
     struct Named {
-        const char* objectName;
+        QWidget* View::*control;
         const BilingualText* text;
         bool tip;
     };
     static const Named kNamed[] = {
-        {"RzBmpButton2", &AccessTexts::Minimise, true},
-        {"RzBmpButton1", &AccessTexts::Maximise, true},
-        {"MaxFormBtn", &AccessTexts::Restore, true},
-        {"RzBmpButton3", &AccessTexts::Close, true},
-        {"Image_PCLink", &AccessTexts::Linked, true},
-        {"Image_Unlink", &AccessTexts::Unlinked, true},
-        {"LogImage3", &AccessTexts::Logo, false},
+        {&View::minimise, &AccessTexts::Minimise, true},
+        {&View::maximise, &AccessTexts::Maximise, true},
+        {&View::restore, &AccessTexts::Restore, true},
+        {&View::close, &AccessTexts::Close, true},
+        {&View::linkedPicture, &AccessTexts::Linked, true},
+        {&View::unlinkedPicture, &AccessTexts::Unlinked, true},
+        {&View::logo, &AccessTexts::Logo, false},
     };
     for (const Named& n : kNamed) {
-        QWidget* w = table.widget(QString::fromLatin1(n.objectName));
+        QWidget* w = table.view.*n.control;
         if (!w)
             continue;
         const QString text = n.text->pick(lang);
@@ -271,7 +272,7 @@ void AccessibleNames::nameMarkers()
     const int module = sel.PanelAddress / 256;
     const int bands = EqBandCountOf(module);
     for (int slot = 0; slot < 22; ++slot) {
-        auto* marker = qobject_cast<GraphMarker*>(table.widget(MarkerName(slot)));
+        auto* marker = qobject_cast<GraphMarker*>(table.view.graphPoints[size_t(slot)]);
         if (!marker)
             continue;
         // The addresses the point stands for (template addresses).

@@ -144,6 +144,15 @@ public:
         QWidget* lockScreen = nullptr;           // FirstCheckGrop
         QWidget* lockPassword = nullptr;         // PanelPassWordEdit
         std::array<BandStripControls, kBandStrips> bandStrips {};  // LeftAddBtn/RightAddBtn/MusScrollBox, ...2/MicScrollBox, ...3/MainScrollBox
+        // The frame's picture buttons and pictures (named for screen readers).
+        QWidget* minimise = nullptr;             // RzBmpButton2
+        QWidget* maximise = nullptr;             // RzBmpButton1
+        QWidget* restore = nullptr;              // MaxFormBtn
+        QWidget* close = nullptr;                // RzBmpButton3
+        QWidget* linkedPicture = nullptr;        // Image_PCLink
+        QWidget* unlinkedPicture = nullptr;      // Image_Unlink
+        QWidget* logo = nullptr;                 // LogImage3
+        std::array<QWidget*, 22> graphPoints {}; // EP1..EP20, HPF, LPF: the graph's point markers by slot
     } view;
 
     // The channel page controls the view refresh retags, hides or limits.
