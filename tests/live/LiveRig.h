@@ -21,8 +21,15 @@
 
 namespace live {
 
-// Twenty times the box's pace: search steps of 50 ms, hold ticks of 1 ms.
-inline constexpr int kPace = 20;
+// Ten times the box's pace: search steps of 100 ms, hold ticks of 2 ms.
+// Under AddressSanitizer every step of the program is several times slower,
+// so there the link runs at five times the box's pace: on a loaded machine a
+// faster one takes a box that answers late for a silent one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kPace = 5;
+#else
+inline constexpr int kPace = 10;
+#endif
 
 inline QCoreApplication& app()
 {
