@@ -7,6 +7,7 @@
 #include "ui/pages/Pages.h"
 
 #include "common/BilingualTexts.h"
+#include "model/ValueScales.h"
 
 #include "ui/binding/ControlBinding.h"
 #include "ui/edit/PanelHandlers.h"
@@ -47,8 +48,8 @@ QWidget* InputGroup(PageBuilder& b, QWidget* page)
     s.module = kMusic;
     s.slot = 88;
     s.box = QStringLiteral("SysInputBox");
-    s.items = {QStringLiteral("自动"), QStringLiteral("VOD"), QStringLiteral("BGM"), QStringLiteral("光纤"),
-               QStringLiteral("蓝牙"), QStringLiteral("USB")};
+    for (const BilingualName& source : kInputSourceNames)
+        s.items << QString::fromUtf8(source.chinese);
     s.role = BoxRole::Send;
     QWidget* hidden = b.box(g, s);
     if (t.inputBox)
