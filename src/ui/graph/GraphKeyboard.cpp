@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QShortcut>
 
@@ -45,7 +46,8 @@ GraphKeyboard::GraphKeyboard(ChannelPanels& panels, GraphImage& image, GraphPoin
     });
     // Where the focus came from: Esc goes back there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (m_busy || now != &m_image || !old || old == &m_image || old->window() != m_image.window())
+        if (now != &m_image || !old || old == &m_image || old->window() != m_image.window()
+            || m_focusInReason == Qt::OtherFocusReason)
             return;
         m_returnTo = old;
     });
@@ -95,12 +97,10 @@ void GraphKeyboard::choose(int slot)
 {
     // The band's edit takes the focus as a click on it would; the keys stay
     // with the graph.
-    m_busy = true;
     const bool had = m_image.hasFocus();
     m_editing.choosePoint(slot);
     if (had && !m_image.hasFocus())
         m_image.setFocus(Qt::OtherFocusReason);
-    m_busy = false;
 }
 
 void GraphKeyboard::chooseNext(int direction)
@@ -263,12 +263,12 @@ bool GraphKeyboard::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn:
-        if (!m_busy)
+        m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_focusInReason != Qt::OtherFocusReason)
             reportFocus();
         break;
     case QEvent::FocusOut:
-        if (!m_busy)
-            closeHold();
+        closeHold();  // a key held down ends its step where the focus leaves
         break;
     default:
         break;

@@ -66,6 +66,9 @@ private:
     GraphPointEditing& m_editing;
     QShortcut* m_shortcut = nullptr;
     QPointer<QWidget> m_returnTo;
-    bool m_busy = false;     // choosing: the focus passes through the band's edit
+    // Why the graph took the focus last.  Choosing a point passes the focus
+    // through the band's edit and back for "other" reasons; such a pass is
+    // neither a place to return to nor news for a screen reader.
+    Qt::FocusReason m_focusInReason = Qt::NoFocusReason;
     int m_heldKey = 0;       // the key whose hold is the open gesture
 };
